@@ -1,0 +1,39 @@
+# Entry points for people and CI. Everything goes through CMake; this only names the steps.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+VST_DIR ?= $(HOME)/.vst
+
+.PHONY: setup build install demo test clean asan tsan
+
+setup:
+	bash scripts/setup.sh
+
+build: setup
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+install: build
+	mkdir -p $(VST_DIR)
+	install -m 0755 $(BUILD)/tarvic.so $(VST_DIR)/tarvic.so
+	@echo "installed $(VST_DIR)/tarvic.so"
+
+demo: install
+	bash scripts/demo.sh $(BUILD) $(VST_DIR)/tarvic.so
+
+test: build
+	bash scripts/test.sh $(BUILD)
+
+# Sanitizer builds: the whole test suite under AddressSanitizer with UndefinedBehaviorSanitizer,
+# or under ThreadSanitizer, each in its own build folder.
+asan: setup
+	cmake -S . -B build-asan -DTARVIC_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	cmake --build build-asan -j $(JOBS)
+	bash scripts/test.sh build-asan
+
+tsan: setup
+	cmake -S . -B build-tsan -DTARVIC_SANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build build-tsan -j $(JOBS)
+	bash scripts/test.sh build-tsan
+
+clean:
+	rm -rf $(BUILD) build-asan build-tsan

@@ -1,0 +1,54 @@
+#include "engine/eq_band.h"
+
+#include <cmath>
+
+namespace {
+// The single-precision value nearest to 2 pi, written out so the design is reproducible.
+constexpr double kTwoPi = 6.2831854820251465;
+
+// Every rounding to single precision in the design is a deliberate point of the stored format:
+// the results must match, bit for bit, what other builds of this effect stored in a chunk.
+inline float single(double value) { return static_cast<float>(value); }
+} // namespace
+
+void designBand(EqBand& band, float sampleRate) {
+    const float t = single(double(band.gain) / 40.0);
+    const float A = single(std::pow(10.0, double(t)));
+    const float w0 = single(double(band.frequency) * kTwoPi / double(sampleRate));
+    const float c = single(std::cos(double(w0)));
+    const float s = single(std::sin(double(w0)));
+    const float alpha = single(double(s) / (double(band.q) + double(band.q)));
+    band.a0 = single(1.0 + double(alpha) / double(A));
+    band.a2 = single(1.0 - double(alpha) / double(A));
+    const float m = single(double(c) * -2.0);
+    band.a1 = m;
+    band.b1 = m;
+    band.b0 = single(1.0 + double(alpha) * double(A));
+    band.b2 = single(1.0 - double(alpha) * double(A));
+    band.left = ChannelHistory{};
+    band.right = ChannelHistory{};
+}
+
+void makePassThrough(EqBand& band) {
+    band.a0 = 1.0f;
+    band.b0 = 1.0f;
+    band.a1 = band.a2 = band.b1 = band.b2 = 0.0f;
+    band.left = ChannelHistory{};
+    band.right = ChannelHistory{};
+}
+
+void filterChannel(const EqBand& band, ChannelHistory& h, float* samples, int32_t frames) {
+    const double b0 = band.b0, b1 = band.b1, b2 = band.b2;
+    const double a0 = band.a0, a1 = band.a1, a2 = band.a2;
+    for (int32_t i = 0; i < frames; ++i) {
+        h.x = samples[i];
+        // Summed in this order in double precision and rounded once to single.
+        const double sum = b1 * h.x1 + b0 * h.x + b2 * h.x2 - a1 * h.y1 - a2 * h.y2;
+        samples[i] = static_cast<float>(sum / a0);
+        h.y = samples[i];
+        h.x2 = h.x1;
+        h.x1 = h.x;
+        h.y2 = h.y1;
+        h.y1 = h.y;
+    }
+}

@@ -1,0 +1,174 @@
+#include "engine/tarvic.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/cascade.h"
+
+namespace {
+constexpr int32_t kProgramCount = 16;
+constexpr const char* kEffectName = "Halvorn - Tarvic";
+
+float& settingOf(EqBand& band, ParameterKind kind) {
+    switch (kind) {
+    case ParameterKind::Gain:
+        return band.gain;
+    case ParameterKind::Q:
+        return band.q;
+    case ParameterKind::Frequency:
+        break;
+    }
+    return band.frequency;
+}
+
+float settingOf(const EqBand& band, ParameterKind kind) {
+    return settingOf(const_cast<EqBand&>(band), kind);
+}
+
+constexpr ParameterKind kKindsInOrder[] = {ParameterKind::Gain, ParameterKind::Q,
+                                           ParameterKind::Frequency};
+} // namespace
+
+Tarvic::Tarvic(HostCallback host) : EffectBase(host, kProgramCount, kParameterCount) {
+    for (EqBand& band : currentValues) {
+        std::memset(&band, 0, sizeof band);
+        band.gain = 0.0f;
+        band.q = 10.0f;
+        band.frequency = 440.0f;
+    }
+    record.inputCount = 2;
+    record.outputCount = 2;
+    record.uniqueId = fourCharacters('3', 'x', 'n', '9');
+    // The editor is created here once the effect has one; it registers itself with the effect
+    // (setting the has-editor flag) and is kept in ownedEditor. Until then the flag stays clear.
+    ownedEditor = nullptr;
+    resume();
+}
+
+void Tarvic::process(float** inputs, float** outputs, int32_t frames) {
+    if (frames <= 0) return;
+    if (inputs[0] != outputs[0]) std::memmove(outputs[0], inputs[0], sizeof(float) * frames);
+    if (inputs[1] != outputs[1]) std::memmove(outputs[1], inputs[1], sizeof(float) * frames);
+    bankLock.lockForAudio();
+    processCascade(programs[currentProgram].bands, outputs[0], outputs[1], frames);
+    bankLock.unlock();
+}
+
+void Tarvic::applyParameter(int32_t index, float value) {
+    const ParameterKind kind = kindOf(index);
+    const int32_t band = bandOf(index);
+    const float plain = toPlain(converter, index, value);
+    settingOf(currentValues[band], kind) = plain;
+    EqBand& live = programs[currentProgram].bands[band];
+    settingOf(live, kind) = plain;
+    designBand(live, sampleRate);
+}
+
+void Tarvic::setParameter(int32_t index, float value) {
+    if (!isParameterIndex(index)) return;
+    {
+        BankGuard guard(bankLock);
+        applyParameter(index, value);
+    }
+    notifyEditor(index, value);
+}
+
+float Tarvic::getParameter(int32_t index) {
+    if (!isParameterIndex(index)) return 0.0f;
+    BankGuard guard(bankLock);
+    return toNormalised(converter, index, settingOf(currentValues[bandOf(index)], kindOf(index)));
+}
+
+void Tarvic::reapplyCurrentProgram(float applied[kParameterCount]) {
+    const TarvicProgram& program = programs[currentProgram];
+    for (int32_t b = 0; b < kBandCount; ++b) {
+        // Each normalised value is read just before its own call, from the value stored by the
+        // previous one, so a program's settings make exactly one trip through normalised form.
+        for (ParameterKind kind : kKindsInOrder) {
+            const int32_t index = b + 10 * static_cast<int32_t>(kind);
+            applied[index] = toNormalised(converter, index, settingOf(program.bands[b], kind));
+            applyParameter(index, applied[index]);
+        }
+    }
+}
+
+void Tarvic::selectProgram(int32_t index) {
+    float applied[kParameterCount];
+    {
+        BankGuard guard(bankLock);
+        currentProgram = index;
+        reapplyCurrentProgram(applied);
+    }
+    notifyEditorOfAll(applied);
+}
+
+int32_t Tarvic::setChunk(const void* data, int32_t size, bool singleProgram) {
+    int32_t taken = 0;
+    float applied[kParameterCount];
+    {
+        // The copy and the re-application form one step: audio never sees the loaded program
+        // before its bands are designed for the present rate.
+        BankGuard guard(bankLock);
+        taken = copyChunk(data, size, singleProgram);
+        reapplyCurrentProgram(applied);
+    }
+    notifyEditorOfAll(applied);
+    return taken;
+}
+
+void Tarvic::notifyEditor(int32_t /*index*/, float /*value*/) {
+    // The editor's controls follow the parameter here once the effect has an editor.
+    if (!ownedEditor) return;
+}
+
+void Tarvic::notifyEditorOfAll(const float applied[kParameterCount]) {
+    // In the order the settings were applied: gain, Q and frequency of band 0, then band 1...
+    for (int32_t b = 0; b < kBandCount; ++b) {
+        for (ParameterKind kind : kKindsInOrder) {
+            const int32_t index = b + 10 * static_cast<int32_t>(kind);
+            notifyEditor(index, applied[index]);
+        }
+    }
+}
+
+void Tarvic::getParameterUnit(int32_t index, char* text) {
+    if (!isParameterIndex(index)) {
+        text[0] = '\0';
+        return;
+    }
+    static const char* const units[] = {"dB", "", "Hz"};
+    std::strcpy(text, units[static_cast<int>(kindOf(index))]);
+}
+
+void Tarvic::getParameterText(int32_t index, char* text) {
+    if (!isParameterIndex(index)) {
+        text[0] = '\0';
+        return;
+    }
+    float value;
+    {
+        BankGuard guard(bankLock);
+        value = settingOf(currentValues[bandOf(index)], kindOf(index));
+    }
+    const char* format = kindOf(index) == ParameterKind::Q ? "%.2f" : "%.0f";
+    std::snprintf(text, 24, format, double(value));
+}
+
+void Tarvic::getParameterName(int32_t index, char* text) {
+    static const char* const formats[] = {"Gain %d", "Q Factor %d", "Centre Frequency %d"};
+    if (!isParameterIndex(index)) {
+        text[0] = '\0';
+        return;
+    }
+    std::sprintf(text, formats[static_cast<int>(kindOf(index))], bandOf(index) + 1);
+}
+
+bool Tarvic::getEffectName(char* text) {
+    std::strcpy(text, kEffectName);
+    return true;
+}
+
+bool Tarvic::getProductName(char* text) {
+    std::strcpy(text, kEffectName);
+    return true;
+}

@@ -1,0 +1,42 @@
+// The ten-band stereo equaliser.
+#pragma once
+
+#include "engine/bank_lock.h"
+#include "engine/effect_base.h"
+#include "engine/parameter_converter.h"
+#include "engine/tarvic_program.h"
+
+class Editor;
+
+class Tarvic : public EffectBase<TarvicProgram> {
+  public:
+    explicit Tarvic(HostCallback host);
+
+    void process(float** inputs, float** outputs, int32_t frames) override;
+    void setParameter(int32_t index, float value) override;
+    float getParameter(int32_t index) override;
+    void selectProgram(int32_t index) override;
+    void getParameterUnit(int32_t index, char* text) override;
+    void getParameterText(int32_t index, char* text) override;
+    void getParameterName(int32_t index, char* text) override;
+    int32_t setChunk(const void* data, int32_t size, bool singleProgram) override;
+    bool getEffectName(char* text) override;
+    bool getProductName(char* text) override;
+    int32_t getVendorVersion() override { return 1200; }
+    int32_t getCategory() override { return 1; }
+
+  private:
+    // Stores the plain value in the current program and in currentValues and redesigns the
+    // band; the caller holds bankLock.
+    void applyParameter(int32_t index, float value);
+    // Re-applies every setting of the current program and records the normalised values it
+    // applied; the caller holds bankLock.
+    void reapplyCurrentProgram(float applied[kParameterCount]);
+    void notifyEditor(int32_t index, float value);
+    void notifyEditorOfAll(const float applied[kParameterCount]);
+
+    EqBand currentValues[kBandCount]; // only gain, q and frequency are used
+    Editor* ownedEditor = nullptr;    // the same object as `editor`
+    TarvicConverter converter;
+    BankLock bankLock;
+};
