@@ -1,0 +1,10 @@
+// The one kind of failure the tool reports: a message for the user, printed on one line.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+class HostError : public std::runtime_error {
+  public:
+    explicit HostError(const std::string& message) : std::runtime_error(message) {}
+};
