@@ -1,10 +1,13 @@
 // The program bank shared by effects whose programs are plain records saved as raw bytes.
+// Every access to the bank's records goes through bankLock (see bank_lock.h); the one exception
+// is the chunk address handed to the host, which by the interface's contract shows the live bank.
 #pragma once
 
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
 
+#include "engine/bank_lock.h"
 #include "host/audio_effect_x.h"
 
 template <typename Program> class EffectBase : public AudioEffectX {
@@ -21,6 +24,7 @@ template <typename Program> class EffectBase : public AudioEffectX {
     ~EffectBase() override { delete[] programs; }
 
     void setProgramName(const char* text) override {
+        BankGuard guard(bankLock);
         // A longer name keeps its first 23 characters rather than overrunning the record.
         char* name = programs[currentProgram].name;
         const size_t length = strnlen(text, sizeof Program::name - 1);
@@ -29,6 +33,7 @@ template <typename Program> class EffectBase : public AudioEffectX {
     }
 
     void getProgramName(char* text) override {
+        BankGuard guard(bankLock);
         const char* name = programs[currentProgram].name;
         if (std::strcmp(name, "Init") == 0) std::sprintf(text, "%s %d", name, currentProgram + 1);
         else std::strcpy(text, name);
@@ -36,11 +41,13 @@ template <typename Program> class EffectBase : public AudioEffectX {
 
     bool getProgramNameAt(int32_t /*category*/, int32_t index, char* text) override {
         if (index < 0 || index >= programCount) return false;
+        BankGuard guard(bankLock);
         std::strcpy(text, programs[index].name);
         return true;
     }
 
     int32_t getChunk(void** data, bool singleProgram) override {
+        BankGuard guard(bankLock);
         if (singleProgram) {
             *data = &programs[currentProgram];
             return static_cast<int32_t>(sizeof(Program));
@@ -50,7 +57,11 @@ template <typename Program> class EffectBase : public AudioEffectX {
     }
 
     int32_t setChunk(const void* data, int32_t size, bool singleProgram) override {
-        const int32_t taken = copyChunk(data, size, singleProgram);
+        int32_t taken = 0;
+        {
+            BankGuard guard(bankLock);
+            taken = copyChunk(data, size, singleProgram);
+        }
         selectProgram(currentProgram);
         return taken;
     }
@@ -64,7 +75,8 @@ template <typename Program> class EffectBase : public AudioEffectX {
     int32_t bankSize() const { return programCount * int32_t(sizeof(Program)); }
 
     // Copies a chunk of the right size over the current program or the whole bank, without
-    // any check of its content; answers the bytes taken, 0 for any other size.
+    // any check of its content; answers the bytes taken, 0 for any other size. The caller
+    // holds bankLock.
     int32_t copyChunk(const void* data, int32_t size, bool singleProgram) {
         if (!data) return 0;
         if (singleProgram && size == int32_t(sizeof(Program))) {
@@ -79,4 +91,5 @@ template <typename Program> class EffectBase : public AudioEffectX {
     }
 
     Program* programs; // owned, programCount records
+    BankLock bankLock;
 };

@@ -45,6 +45,16 @@ Tarvic::Tarvic(HostCallback host) : EffectBase(host, kProgramCount, kParameterCo
     resume();
 }
 
+void Tarvic::setSampleRate(float rate) {
+    BankGuard guard(bankLock);
+    sampleRate = rate;
+}
+
+int32_t Tarvic::getCurrentProgram() {
+    BankGuard guard(bankLock);
+    return currentProgram;
+}
+
 void Tarvic::process(float** inputs, float** outputs, int32_t frames) {
     if (frames <= 0) return;
     if (inputs[0] != outputs[0]) std::memmove(outputs[0], inputs[0], sizeof(float) * frames);

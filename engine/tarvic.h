@@ -1,7 +1,6 @@
 // The ten-band stereo equaliser.
 #pragma once
 
-#include "engine/bank_lock.h"
 #include "engine/effect_base.h"
 #include "engine/parameter_converter.h"
 #include "engine/tarvic_program.h"
@@ -12,9 +11,11 @@ class Tarvic : public EffectBase<TarvicProgram> {
   public:
     explicit Tarvic(HostCallback host);
 
+    void setSampleRate(float rate) override;
     void process(float** inputs, float** outputs, int32_t frames) override;
     void setParameter(int32_t index, float value) override;
     float getParameter(int32_t index) override;
+    int32_t getCurrentProgram() override;
     void selectProgram(int32_t index) override;
     void getParameterUnit(int32_t index, char* text) override;
     void getParameterText(int32_t index, char* text) override;
@@ -38,5 +39,4 @@ class Tarvic : public EffectBase<TarvicProgram> {
     EqBand currentValues[kBandCount]; // only gain, q and frequency are used
     Editor* ownedEditor = nullptr;    // the same object as `editor`
     TarvicConverter converter;
-    BankLock bankLock;
 };
