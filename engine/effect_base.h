@@ -26,23 +26,20 @@ template <typename Program> class EffectBase : public AudioEffectX {
     void setProgramName(const char* text) override {
         BankGuard guard(bankLock);
         // A longer name keeps its first 23 characters rather than overrunning the record.
-        char* name = programs[currentProgram].name;
-        const size_t length = strnlen(text, sizeof Program::name - 1);
-        std::memcpy(name, text, length);
-        name[length] = '\0';
+        copyName(programs[currentProgram].name, text);
     }
 
     void getProgramName(char* text) override {
         BankGuard guard(bankLock);
         const char* name = programs[currentProgram].name;
-        if (std::strcmp(name, "Init") == 0) std::sprintf(text, "%s %d", name, currentProgram + 1);
-        else std::strcpy(text, name);
+        if (std::memcmp(name, "Init", 5) == 0) std::sprintf(text, "%s %d", name, currentProgram + 1);
+        else copyName(text, name);
     }
 
     bool getProgramNameAt(int32_t /*category*/, int32_t index, char* text) override {
         if (index < 0 || index >= programCount) return false;
         BankGuard guard(bankLock);
-        std::strcpy(text, programs[index].name);
+        copyName(text, programs[index].name);
         return true;
     }
 
@@ -72,6 +69,14 @@ template <typename Program> class EffectBase : public AudioEffectX {
     }
 
   protected:
+    // A name loaded from a chunk may fill its field without a terminator; the host gets at most
+    // the field's size, terminator included, and nothing is read beyond the field.
+    static void copyName(char* text, const char* name) {
+        const size_t length = strnlen(name, sizeof Program::name - 1);
+        std::memcpy(text, name, length);
+        text[length] = '\0';
+    }
+
     int32_t bankSize() const { return programCount * int32_t(sizeof(Program)); }
 
     // Copies a chunk of the right size over the current program or the whole bank, without

@@ -180,3 +180,16 @@ TEST_F(EffectTest, WrongSizedChunkTakesNothingButStillReselects) {
         EXPECT_EQ(2, effect->getCurrentProgram());
     }
 }
+
+TEST_F(EffectTest, NamesLoadedWithoutTerminatorAreCutToTheField) {
+    std::vector<uint8_t> bank = bankBytes();
+    auto* programs = reinterpret_cast<TarvicProgram*>(bank.data());
+    for (int index : {0, 15}) std::memset(programs[index].name, 'A', kProgramNameSize);
+    ASSERT_EQ(13824, effect->setChunk(bank.data(), int32_t(bank.size()), false));
+    char text[64];
+    std::memset(text, 'x', sizeof text);
+    effect->getProgramName(text);
+    EXPECT_EQ(std::string(23, 'A'), text);
+    ASSERT_TRUE(effect->getProgramNameAt(0, 15, text));
+    EXPECT_EQ(std::string(23, 'A'), text);
+}
