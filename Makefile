@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 VST_DIR ?= $(HOME)/.vst
 
-.PHONY: setup build install demo test clean asan tsan
+.PHONY: setup build install demo test clean asan tsan fuzz stress
 
 setup:
 	bash scripts/setup.sh
@@ -37,3 +37,14 @@ tsan: setup
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan
+
+# The coverage-guided fuzzer of the effect's record, under AddressSanitizer and UBSan.
+# New inputs go to build-fuzz/corpus; inputs that found faults belong in tests/fuzz/corpus.
+FUZZ_SECONDS ?= 300
+fuzz: setup
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTARVIC_FUZZ=ON \
+	  -DTARVIC_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build build-fuzz -j $(JOBS) --target record_fuzz
+	mkdir -p build-fuzz/corpus
+	build-fuzz/tests/fuzz/record_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  -artifact_prefix=build-fuzz/ build-fuzz/corpus tests/fuzz/corpus

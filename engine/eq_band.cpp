@@ -37,6 +37,15 @@ void makePassThrough(EqBand& band) {
     band.right = ChannelHistory{};
 }
 
+namespace {
+bool isFinite(const ChannelHistory& h) {
+    return std::isfinite(h.x) && std::isfinite(h.x1) && std::isfinite(h.x2) &&
+           std::isfinite(h.y) && std::isfinite(h.y1) && std::isfinite(h.y2);
+}
+} // namespace
+
+bool hasFiniteHistory(const EqBand& band) { return isFinite(band.left) && isFinite(band.right); }
+
 void filterChannel(const EqBand& band, ChannelHistory& h, float* samples, int32_t frames) {
     const double b0 = band.b0, b1 = band.b1, b2 = band.b2;
     const double a0 = band.a0, a1 = band.a1, a2 = band.a2;

@@ -38,5 +38,8 @@ void designBand(EqBand& band, float sampleRate);
 // Makes the band an exact pass-through with a clear history (a0 = b0 = 1, the rest 0).
 void makePassThrough(EqBand& band);
 
+// True when every history value of both channels is finite.
+bool hasFiniteHistory(const EqBand& band);
+
 // Filters one channel of one band in place; `history` is that band's state for the channel.
 void filterChannel(const EqBand& band, ChannelHistory& history, float* samples, int32_t frames);

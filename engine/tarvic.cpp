@@ -60,7 +60,12 @@ void Tarvic::process(float** inputs, float** outputs, int32_t frames) {
     if (inputs[0] != outputs[0]) std::memmove(outputs[0], inputs[0], sizeof(float) * frames);
     if (inputs[1] != outputs[1]) std::memmove(outputs[1], inputs[1], sizeof(float) * frames);
     bankLock.lockForAudio();
-    processCascade(programs[currentProgram].bands, outputs[0], outputs[1], frames);
+    EqBand* bands = programs[currentProgram].bands;
+    processCascade(bands, outputs[0], outputs[1], frames);
+    // A NaN or infinity that came in with the audio would stay in a band's history and silence
+    // every later block; finite input never leaves one there.
+    for (int b = 0; b < kBandCount; ++b)
+        if (!hasFiniteHistory(bands[b])) bands[b].left = bands[b].right = ChannelHistory{};
     bankLock.unlock();
 }
 

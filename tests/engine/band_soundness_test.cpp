@@ -132,3 +132,16 @@ TEST_F(EffectTest, ChunkWithNonFiniteSettingsNeverReachesTheOutputAsNonFinite) {
     EXPECT_TRUE(allFinite(left) && allFinite(right));
     EXPECT_TRUE(std::isnan(program(3).bands[2].b0));
 }
+
+TEST_F(EffectTest, NonFiniteInputIsForgottenAfterItsBlock) {
+    effect->selectProgram(0);
+    effect->setParameter(3, 0.9f);
+    std::vector<float> left(64, 0.25f), right(64, 0.25f);
+    left[10] = kNaN;
+    right[20] = kInf;
+    processInPlace(left, right);
+    auto nextLeft = testSignal(500, 0), nextRight = testSignal(500, 1);
+    processInPlace(nextLeft, nextRight);
+    EXPECT_TRUE(allFinite(nextLeft) && allFinite(nextRight));
+    for (const EqBand& band : currentProgram().bands) EXPECT_TRUE(hasFiniteHistory(band));
+}
