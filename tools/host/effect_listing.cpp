@@ -5,18 +5,9 @@
 #include <string>
 
 #include "host/opcodes.h"
+#include "tools/host/fx_preset.h"
 
 namespace {
-// Identifiers are four characters, most significant byte first; unprintable ones show as '.'.
-std::string fourCharacterText(int32_t id) {
-    std::string text;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        const char c = static_cast<char>((static_cast<uint32_t>(id) >> shift) & 0xFF);
-        text += (c >= 0x20 && c < 0x7F) ? c : '.';
-    }
-    return text;
-}
-
 std::string hex(uint32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", value);
@@ -57,7 +48,7 @@ void printIdentity(EffectInstance& effect, std::ostream& out) {
         << "  vendor          " << effect.text(opcode::kGetVendorString) << '\n'
         << "  product         " << effect.text(opcode::kGetProductString) << '\n'
         << "  vendor version  " << effect.dispatch(opcode::kGetVendorVersion) << '\n'
-        << "  unique id       '" << fourCharacterText(record.uniqueId) << "' ("
+        << "  unique id       " << fourCharacterText(record.uniqueId) << " ("
         << hex(uint32_t(record.uniqueId)) << ")\n"
         << "  version         " << record.version << '\n'
         << "  category        " << category << " (" << categoryName(category) << ")\n"

@@ -8,8 +8,32 @@
 
 struct HostOptions {
     std::string pluginPath;
-    bool list = false;
+
+    // Settings, applied in this order: a bank (preset or chunk), the program, a program
+    // (preset or chunk), then the parameter settings as given.
+    std::string presetToLoad;
+    std::string chunkToLoad;
     std::optional<int32_t> program;
-    float sampleRate = 44100.0f; // used when no input file gives one
+    std::vector<std::string> parameterSettings;
+    bool force = false; // allows values outside a parameter's range
+
+    // Looking.
+    bool list = false;
+    std::string plotPath;
+    std::string editorPicturePath;
+
+    // Saving the settings.
+    std::string presetToSave;
+    std::string programChunkToSave;
+    std::string bankChunkToSave;
+
+    // Processing.
+    std::string inputPath;
+    std::string outputPath;
+    bool keepSampleFormat = false;
+    float sampleRate = 44100.0f; // when no input file gives one
     int32_t blockSize = 512;
+
+    bool overwrite = false;
+    bool quiet = false;
 };

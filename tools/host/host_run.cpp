@@ -1,28 +1,135 @@
 #include "tools/host/host_run.h"
 
 #include <iostream>
+#include <optional>
 
+#include "host/opcodes.h"
+#include "tools/host/audio_files.h"
+#include "tools/host/audio_processing.h"
 #include "tools/host/effect_instance.h"
 #include "tools/host/effect_listing.h"
 #include "tools/host/host_error.h"
+#include "tools/host/parameter_settings.h"
+#include "tools/host/pending_outputs.h"
 #include "tools/host/plugin_library.h"
+#include "tools/host/preset_files.h"
+#include "tools/host/progress_bar.h"
+#include "tools/host/response_plot.h"
 
 namespace {
-void selectStartingProgram(EffectInstance& effect, const HostOptions& options) {
-    const int32_t program = options.program.value_or(0);
+// Every output is claimed before any work, so a run that would be refused at the end is
+// refused at the start instead.
+void claimOutputs(PendingOutputs& outputs, const HostOptions& options) {
+    for (const std::string* path : {&options.outputPath, &options.plotPath, &options.presetToSave,
+                                    &options.programChunkToSave, &options.bankChunkToSave})
+        if (!path->empty()) outputs.claim(*path);
+    if (!options.presetToSave.empty()) presetKindOf(options.presetToSave);
+}
+
+void refuseEditorPicture(const EffectInstance& effect) {
+    if (!(effect.record().flags & kFlagHasEditor))
+        throw HostError("--editor-picture is not available yet: this build of the effect has no "
+                        "editor");
+    throw HostError("--editor-picture is not available yet: this tool cannot draw the editor");
+}
+
+std::optional<LoadedSettings> readSettingsFile(EffectInstance& effect, const HostOptions& options) {
+    if (!options.presetToLoad.empty() && !options.chunkToLoad.empty())
+        throw HostError("give either --load-preset or --load-chunk, not both");
+    if (!options.presetToLoad.empty()) return readPresetFile(options.presetToLoad, effect);
+    if (!options.chunkToLoad.empty()) return readChunkFile(options.chunkToLoad, effect);
+    return std::nullopt;
+}
+
+void selectProgram(EffectInstance& effect, const HostOptions& options) {
+    const int32_t program = options.program.value_or(effect.currentProgram());
     if (program < 0 || program >= effect.programCount())
         throw HostError("program " + std::to_string(program) + " does not exist (0 to " +
                         std::to_string(effect.programCount() - 1) + ")");
-    // Selecting designs every band at the rate just set, also for the effect's own start-up
+    // Selecting designs every band at the rate already given, also for the effect's start-up
     // program, whose filters are not designed until it is selected.
     effect.selectProgram(program);
+}
+
+void applyParameterSettings(EffectInstance& effect, const PluginLibrary& library,
+                            const HostOptions& options) {
+    if (options.parameterSettings.empty()) return;
+    std::vector<ParameterSetting> settings;
+    for (const std::string& text : options.parameterSettings)
+        settings.push_back(parseParameterSetting(text));
+    const std::vector<ParameterInfo> parameters = describeParameters(library);
+    for (const ParameterSetting& setting : settings) {
+        const auto [index, normalised] =
+            resolveParameterSetting(setting, parameters, options.force);
+        effect.setParameter(index, normalised);
+    }
+}
+
+// A bank replaces every program, so it goes first; a single program lands in the selected one.
+void configure(EffectInstance& effect, const PluginLibrary& library, const HostOptions& options) {
+    const std::optional<LoadedSettings> loaded = readSettingsFile(effect, options);
+    if (loaded && loaded->kind == ChunkKind::Bank) effect.loadChunk(ChunkKind::Bank, loaded->chunk);
+    selectProgram(effect, options);
+    if (loaded && loaded->kind == ChunkKind::Program)
+        effect.loadChunk(ChunkKind::Program, loaded->chunk);
+    applyParameterSettings(effect, library, options);
+}
+
+void saveSettings(EffectInstance& effect, PendingOutputs& outputs, const HostOptions& options) {
+    if (!options.presetToSave.empty()) writePresetFile(options.presetToSave, effect, outputs);
+    if (!options.programChunkToSave.empty())
+        writeChunkFile(options.programChunkToSave, ChunkKind::Program, effect, outputs);
+    if (!options.bankChunkToSave.empty())
+        writeChunkFile(options.bankChunkToSave, ChunkKind::Bank, effect, outputs);
+}
+
+void plotResponse(EffectInstance& effect, PendingOutputs& outputs, const HostOptions& options) {
+    const ResponseCurve curve(effect.chunk(ChunkKind::Program), effect.sampleRate());
+    const std::string title = effect.text(opcode::kGetEffectName) + "  \u2014  " +
+                              effect.text(opcode::kGetProgramName) + "  \u2014  " +
+                              std::to_string(int(effect.sampleRate())) + " Hz";
+    ResponsePlot(curve, title).writePng(outputs.begin(options.plotPath), options.plotPath);
+}
+
+void processFile(EffectInstance& effect, AudioReader& reader, PendingOutputs& outputs,
+                 const HostOptions& options) {
+    const AudioFormat& input = reader.format();
+    const int format = outputFileFormat(options.outputPath, input.format, options.keepSampleFormat);
+    AudioWriter writer(outputs.begin(options.outputPath), options.outputPath, format,
+                       input.channels, input.sampleRate);
+    const double secondsPerFrame = 1.0 / input.sampleRate;
+    ProgressBar progress(std::cerr, input.frames, secondsPerFrame,
+                         ProgressBar::wanted(options.quiet, input.frames * secondsPerFrame));
+    processAudio(effect, reader, writer, options.blockSize, progress);
+    writer.finish();
+}
+
+void checkAudioOptions(const HostOptions& options) {
+    if (options.inputPath.empty() != options.outputPath.empty())
+        throw HostError("--input and --output go together");
+    if (!options.outputPath.empty()) outputFileFormat(options.outputPath, 0, false);
 }
 } // namespace
 
 void runHost(const HostOptions& options) {
+    checkAudioOptions(options);
+    PendingOutputs outputs(options.overwrite);
+    claimOutputs(outputs, options);
+    std::optional<AudioReader> reader;
+    if (!options.inputPath.empty()) reader.emplace(options.inputPath);
+
     PluginLibrary library(options.pluginPath);
     EffectInstance effect(library);
-    effect.prepare(options.sampleRate, options.blockSize);
-    selectStartingProgram(effect, options);
+    if (!options.editorPicturePath.empty()) refuseEditorPicture(effect);
+    // The rate reaches the effect before any program or parameter, so every band is designed
+    // at the rate it will run at.
+    effect.prepare(reader ? float(reader->format().sampleRate) : options.sampleRate,
+                   options.blockSize);
+    configure(effect, library, options);
+
     if (options.list) printEffectListing(effect, std::cout);
+    saveSettings(effect, outputs, options);
+    if (!options.plotPath.empty()) plotResponse(effect, outputs, options);
+    if (reader) processFile(effect, *reader, outputs, options);
+    outputs.commit();
 }

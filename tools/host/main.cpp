@@ -1,4 +1,5 @@
-// tarvic-host: runs the Tarvic equaliser plug-in on audio files from the command line.
+// tarvic-host: runs the Tarvic equaliser plug-in on audio files from the command line, loading
+// it the way a host does.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -8,36 +9,139 @@
 
 namespace {
 constexpr const char* kToolName = "tarvic-host";
+constexpr int kFailed = 1;
+constexpr int kUsageError = 2;
 
-int reportError(const std::string& message) {
+constexpr const char* kDescription =
+    "Loads a VST 2.4 effect library (Tarvic, tarvic.so) the way a host does and runs it on audio "
+    "files offline: applies a program, parameter settings or a preset, processes a WAV, FLAC, "
+    "AIFF or Ogg file, lists what a host sees, plots the frequency response and saves presets.";
+
+constexpr const char* kExamples = R"(Settings (--set, repeatable, applied in order):
+  NAME=VALUE     a parameter by the name and plain value --list shows,
+                 e.g. "Gain 3=-4.5", "Q Factor 1=2", "Centre Frequency 2=1200"
+  INDEX=VALUE    a parameter by index (0-29) and normalised value (0 to 1), e.g. "12=0.25"
+  Values outside a parameter's range are refused unless --force is given.
+
+Order of work: the sample rate (the input's, else --sample-rate), a loaded bank, --program,
+a loaded program, the --set settings; then --list, the saved presets, the plot, the audio.
+Outputs are written whole or not at all; existing files are kept unless --overwrite.
+
+Examples:
+  tarvic-host -p ~/.vst/tarvic.so --list
+  tarvic-host -p ~/.vst/tarvic.so -i voice.wav -o voice-eq.wav \
+      --set "Gain 3=-4.5" --set "Centre Frequency 3=250" --set "Q Factor 3=2"
+  tarvic-host -p ~/.vst/tarvic.so -i take.flac -o take-eq.flac --keep-format --program 2
+  tarvic-host -p ~/.vst/tarvic.so --set "Gain 7=6" --plot curve.png --save-preset bright.fxp
+  tarvic-host -p ~/.vst/tarvic.so --load-preset bright.fxp -i in.wav -o out.wav --plot out.png
+
+Exit status: 0 on success, 1 when the work failed, 2 for a malformed command line.)";
+
+void addOptions(CLI::App& app, HostOptions& options) {
+    app.add_option("-p,--plugin", options.pluginPath, "The effect library to load (tarvic.so)")
+        ->required()
+        ->type_name("FILE");
+
+    const auto* audio = "Audio";
+    app.add_option("-i,--input", options.inputPath, "Audio file to process (mono or stereo)")
+        ->type_name("FILE")
+        ->group(audio);
+    app.add_option("-o,--output", options.outputPath,
+                   "Processed file, .wav (32-bit float) or .flac (24-bit)")
+        ->type_name("FILE")
+        ->group(audio);
+    app.add_flag("--keep-format", options.keepSampleFormat,
+                 "Write the input's sample format instead (e.g. 16-bit)")
+        ->group(audio);
+    app.add_option("-b,--block-size", options.blockSize, "Frames per processing block")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1 << 20))
+        ->group(audio);
+    app.add_option("-r,--sample-rate", options.sampleRate,
+                   "Sample rate in Hz when there is no input (for --plot and presets)")
+        ->capture_default_str()
+        ->check(CLI::Range(1000.0f, 1.0e6f))
+        ->group(audio);
+
+    const auto* settings = "Settings";
+    app.add_option("--program", options.program, "Select this program (0-15)")
+        ->type_name("N")
+        ->group(settings);
+    app.add_option("-s,--set", options.parameterSettings,
+                   "Set a parameter: NAME=VALUE or INDEX=VALUE (see below)")
+        ->type_name("SETTING")
+        ->allow_extra_args(false)
+        ->group(settings);
+    app.add_flag("--force", options.force, "Accept values outside a parameter's range")
+        ->group(settings);
+    app.add_option("--load-preset", options.presetToLoad, "Load an .fxp program or .fxb bank")
+        ->type_name("FILE")
+        ->group(settings);
+    app.add_option("--load-chunk", options.chunkToLoad, "Load a raw program or bank chunk")
+        ->type_name("FILE")
+        ->group(settings);
+    app.add_option("--save-preset", options.presetToSave,
+                   "Save the program (.fxp) or the bank (.fxb)")
+        ->type_name("FILE")
+        ->group(settings);
+    app.add_option("--save-program-chunk", options.programChunkToSave,
+                   "Save the program's raw chunk")
+        ->type_name("FILE")
+        ->group(settings);
+    app.add_option("--save-bank-chunk", options.bankChunkToSave, "Save the bank's raw chunk")
+        ->type_name("FILE")
+        ->group(settings);
+
+    const auto* looking = "Looking";
+    app.add_flag("-l,--list", options.list, "List identity, programs and parameters")
+        ->group(looking);
+    app.add_option("--plot", options.plotPath, "Draw the magnitude response to a PNG")
+        ->type_name("FILE.png")
+        ->group(looking);
+    app.add_option("--editor-picture", options.editorPicturePath,
+                   "Draw the editor to a PNG (NOT AVAILABLE YET: the effect has no editor; "
+                   "the option fails)")
+        ->type_name("FILE.png")
+        ->group(looking);
+
+    app.add_flag("--overwrite", options.overwrite, "Replace existing output files");
+    app.add_flag("-q,--quiet", options.quiet, "Show no progress bar");
+}
+
+bool hasWork(const HostOptions& options) {
+    return options.list || !options.inputPath.empty() || !options.outputPath.empty() ||
+           !options.plotPath.empty() || !options.editorPicturePath.empty() ||
+           !options.presetToSave.empty() || !options.programChunkToSave.empty() ||
+           !options.bankChunkToSave.empty();
+}
+
+int reportError(const std::string& message, int status) {
     std::cerr << kToolName << ": error: " << message << '\n';
-    return 1;
+    return status;
 }
 } // namespace
 
 int main(int argc, char** argv) {
     HostOptions options;
-    CLI::App app{"Loads the Tarvic equaliser plug-in the way a host does and shows what a host "
-                 "sees.",
-                 kToolName};
-    app.add_option("-p,--plugin", options.pluginPath, "The plug-in library (tarvic.so)")
-        ->required()
-        ->check(CLI::ExistingFile);
-    app.add_flag("-l,--list", options.list, "List identity, programs and parameters");
-    app.add_option("--program", options.program, "Select this program (0 to 15) first");
-    app.add_option("--sample-rate", options.sampleRate, "Sample rate in Hz")
-        ->check(CLI::Range(1.0f, 1.0e6f));
+    CLI::App app{kDescription, kToolName};
+    app.footer(kExamples);
+    app.get_formatter()->column_width(34);
+    addOptions(app, options);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
         return app.exit(help);
     } catch (const CLI::ParseError& error) {
-        return reportError(error.what());
+        return reportError(std::string(error.what()) + " (see --help)", kUsageError);
     }
+    if (!hasWork(options))
+        return reportError("nothing to do: give --list, --input/--output, --plot or a --save "
+                           "option (see --help)",
+                           kUsageError);
     try {
         runHost(options);
     } catch (const HostError& error) {
-        return reportError(error.what());
+        return reportError(error.what(), kFailed);
     }
     return 0;
 }

@@ -1,0 +1,99 @@
+#include "tools/host/audio_files.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "tools/host/host_error.h"
+
+namespace {
+std::string lowerCaseExtension(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string extension = path.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return extension;
+}
+
+int containerFor(const std::string& path) {
+    const std::string extension = lowerCaseExtension(path);
+    if (extension == "wav") return SF_FORMAT_WAV;
+    if (extension == "flac") return SF_FORMAT_FLAC;
+    throw HostError("cannot write '" + path + "': the output must end in .wav or .flac");
+}
+
+void requireReadableFile(const std::string& path) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) throw HostError("input '" + path + "' does not exist");
+    if (!S_ISREG(status.st_mode)) throw HostError("input '" + path + "' is not a file");
+}
+} // namespace
+
+AudioReader::AudioReader(const std::string& path) : path(path) {
+    requireReadableFile(path);
+    SF_INFO sfInfo{};
+    file = sf_open(path.c_str(), SFM_READ, &sfInfo);
+    if (!file) throw HostError("cannot read '" + path + "': " + sf_strerror(nullptr));
+    info = {sfInfo.samplerate, sfInfo.channels, sfInfo.frames, sfInfo.format};
+    if (info.channels > 2) {
+        sf_close(file);
+        throw HostError("input '" + path + "' has " + std::to_string(info.channels) +
+                        " channels; only mono and stereo are supported");
+    }
+}
+
+AudioReader::~AudioReader() {
+    sf_close(file);
+}
+
+int64_t AudioReader::read(float* interleaved, int64_t frames) {
+    const sf_count_t got = sf_readf_float(file, interleaved, frames);
+    if (got < frames && sf_error(file) != SF_ERR_NO_ERROR)
+        throw HostError("cannot read '" + path + "': " + sf_strerror(file));
+    return got;
+}
+
+int outputFileFormat(const std::string& path, int inputFormat, bool keepInputSampleFormat) {
+    const int container = containerFor(path);
+    int sampleFormat = container == SF_FORMAT_FLAC ? SF_FORMAT_PCM_24 : SF_FORMAT_FLOAT;
+    if (keepInputSampleFormat) sampleFormat = inputFormat & SF_FORMAT_SUBMASK;
+    SF_INFO probe{};
+    probe.format = container | sampleFormat;
+    probe.channels = 1;
+    probe.samplerate = 44100;
+    if (!sf_format_check(&probe))
+        throw HostError("cannot write '" + path + "': its format cannot hold the input's " +
+                        "sample format (leave out --keep-format or choose another extension)");
+    return probe.format;
+}
+
+AudioWriter::AudioWriter(const std::string& path, const std::string& shownName, int format,
+                         int channels, int sampleRate)
+    : shownName(shownName) {
+    SF_INFO sfInfo{};
+    sfInfo.format = format;
+    sfInfo.channels = channels;
+    sfInfo.samplerate = sampleRate;
+    file = sf_open(path.c_str(), SFM_WRITE, &sfInfo);
+    if (!file) throw HostError("cannot write '" + shownName + "': " + sf_strerror(nullptr));
+    // Integer outputs clip loud peaks instead of wrapping them around.
+    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+}
+
+AudioWriter::~AudioWriter() {
+    if (file) sf_close(file);
+}
+
+void AudioWriter::write(const float* interleaved, int64_t frames) {
+    if (sf_writef_float(file, interleaved, frames) != frames)
+        throw HostError("cannot write '" + shownName + "': " + sf_strerror(file));
+}
+
+void AudioWriter::finish() {
+    const int error = sf_close(file);
+    file = nullptr;
+    if (error != 0) throw HostError("cannot write '" + shownName + "': " + sf_error_number(error));
+}

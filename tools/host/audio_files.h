@@ -1,0 +1,58 @@
+// Audio files through libsndfile: any format it reads in, WAV or FLAC out.
+#pragma once
+
+#include <sndfile.h>
+
+#include <cstdint>
+#include <string>
+
+// What the effect and the writer need to know of the input.
+struct AudioFormat {
+    int sampleRate = 0;
+    int channels = 0;
+    int64_t frames = 0;
+    int format = 0; // libsndfile's container | sample-format code
+};
+
+class AudioReader {
+  public:
+    // Opens a mono or stereo file; throws HostError for a missing or unreadable file, a
+    // format libsndfile does not know, or more than two channels.
+    explicit AudioReader(const std::string& path);
+    ~AudioReader();
+    AudioReader(const AudioReader&) = delete;
+    AudioReader& operator=(const AudioReader&) = delete;
+
+    const AudioFormat& format() const { return info; }
+    // Reads up to `frames` interleaved frames; returns how many it read (0 at the end).
+    int64_t read(float* interleaved, int64_t frames);
+
+  private:
+    std::string path;
+    SNDFILE* file = nullptr;
+    AudioFormat info;
+};
+
+// The file format of an output, chosen by its extension: .wav or .flac. The sample format is
+// 32-bit float (24-bit integer for FLAC, which has no float) or, when keeping the input's,
+// the input's. Throws HostError for another extension or a sample format the container
+// cannot hold.
+int outputFileFormat(const std::string& path, int inputFormat, bool keepInputSampleFormat);
+
+class AudioWriter {
+  public:
+    // Writes to `path` (a temporary file) with a format from outputFileFormat.
+    AudioWriter(const std::string& path, const std::string& shownName, int format, int channels,
+                int sampleRate);
+    ~AudioWriter();
+    AudioWriter(const AudioWriter&) = delete;
+    AudioWriter& operator=(const AudioWriter&) = delete;
+
+    void write(const float* interleaved, int64_t frames);
+    // Flushes and closes; throws HostError when the file could not be completed.
+    void finish();
+
+  private:
+    std::string shownName;
+    SNDFILE* file = nullptr;
+};

@@ -1,0 +1,26 @@
+// A one-line progress bar for long work, redrawn in place on a terminal.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+
+class ProgressBar {
+  public:
+    // A bar that draws nothing when `enabled` is false.
+    ProgressBar(std::ostream& out, int64_t total, double secondsPerUnit, bool enabled);
+    ~ProgressBar();
+
+    void update(int64_t done);
+    // Ends the line; the bar draws nothing afterwards.
+    void finish();
+
+    // Shown only where someone watches: a terminal, not --quiet, and work long enough to wait.
+    static bool wanted(bool quiet, double seconds);
+
+  private:
+    std::ostream& out;
+    int64_t total;
+    double secondsPerUnit;
+    bool enabled;
+    int shownPercent = -1;
+};

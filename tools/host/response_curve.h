@@ -1,0 +1,24 @@
+// The magnitude response of a program as the effect holds it: the coefficients of its ten
+// bands, read out of the program chunk, each band
+//   H(z) = (b0 + b1 z^-1 + b2 z^-2) / (a0 + a1 z^-1 + a2 z^-2),
+// and the bands in series.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/eq_band.h"
+
+class ResponseCurve {
+  public:
+    // Throws HostError when the chunk is not one program record.
+    ResponseCurve(const std::vector<uint8_t>& programChunk, double sampleRate);
+
+    double magnitudeDb(double frequency) const;
+    const std::vector<EqBand>& bands() const { return programBands; }
+    double sampleRate() const { return rate; }
+
+  private:
+    std::vector<EqBand> programBands;
+    double rate;
+};
