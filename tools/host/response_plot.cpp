@@ -116,15 +116,25 @@ void drawAxisTitles(cairo_t* cr, const std::string& title) {
     cairo_set_font_size(cr, 16);
     drawText(cr, title, PlotGeometry::kWidth / 2.0, 26);
 }
-// Each band's number above the plot area, over its centre.
+// Each band's number above the plot area, over its centre; a number that would touch its
+// left neighbour moves up a row.
 void drawBandNumbers(cairo_t* cr, const ResponseCurve& curve, const PlotGeometry& frame,
                      double topFrequency) {
-    use(cr, kBandMark);
-    cairo_set_font_size(cr, 12);
+    constexpr double kRowHeight = 14, kLeastGap = 16;
+    std::vector<std::pair<double, size_t>> marks;
     for (size_t band = 0; band < curve.bands().size(); ++band) {
         const double centre = curve.bands()[band].frequency;
-        if (!(centre >= PlotGeometry::kLowestFrequency && centre <= topFrequency)) continue;
-        drawText(cr, std::to_string(band + 1), frame.x(centre), PlotGeometry::kTop - 6);
+        if (centre >= PlotGeometry::kLowestFrequency && centre <= topFrequency)
+            marks.push_back({frame.x(centre), band});
+    }
+    std::sort(marks.begin(), marks.end());
+    use(cr, kBandMark);
+    cairo_set_font_size(cr, 12);
+    double lastX[2] = {-1e9, -1e9};
+    for (const auto& [x, band] : marks) {
+        const int row = x - lastX[0] < kLeastGap && x - lastX[1] >= kLeastGap ? 1 : 0;
+        lastX[row] = x;
+        drawText(cr, std::to_string(band + 1), x, PlotGeometry::kTop - 6 - row * kRowHeight);
     }
 }
 } // namespace
