@@ -48,3 +48,10 @@ fuzz: setup
 	mkdir -p build-fuzz/corpus
 	build-fuzz/tests/fuzz/record_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	  -artifact_prefix=build-fuzz/ build-fuzz/corpus tests/fuzz/corpus
+
+# A longer run of the two-thread stress test under ThreadSanitizer.
+STRESS_SECONDS ?= 60
+stress: setup
+	cmake -S . -B build-tsan -DTARVIC_SANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build build-tsan -j $(JOBS) --target stress_tests
+	TARVIC_STRESS_SECONDS=$(STRESS_SECONDS) build-tsan/tests/stress/stress_tests
