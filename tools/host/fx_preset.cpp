@@ -126,10 +126,13 @@ FxPreset decodeFxPreset(const std::vector<uint8_t>& bytes, int32_t expectedPlugi
         reader.nextBytes(kBankReservedSize);
     }
     const uint32_t chunkSize = static_cast<uint32_t>(reader.next32());
+    if (chunkSize != reader.remaining())
+        throw HostError("the preset's chunk size field says " + std::to_string(chunkSize) +
+                        " bytes, " + std::to_string(reader.remaining()) + " follow");
     const size_t expected = preset.kind == ChunkKind::Program ? programChunkSize : bankChunkSize;
-    if (chunkSize != expected || reader.remaining() != chunkSize)
+    if (chunkSize != expected)
         throw HostError("the " + kindName(preset.kind) + " preset holds a chunk of " +
-                        std::to_string(reader.remaining()) + " bytes, the effect's is " +
+                        std::to_string(chunkSize) + " bytes, the effect's is " +
                         std::to_string(expected));
     preset.chunk = reader.nextBytes(chunkSize);
     return preset;

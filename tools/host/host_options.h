@@ -9,8 +9,8 @@
 struct HostOptions {
     std::string pluginPath;
 
-    // Settings, applied in this order: a bank (preset or chunk), the program, a program
-    // (preset or chunk), then the parameter settings as given.
+    // Settings, applied in this order: the program, a loaded bank or program (preset or
+    // chunk), then the parameter settings as given.
     std::string presetToLoad;
     std::string chunkToLoad;
     std::optional<int32_t> program;

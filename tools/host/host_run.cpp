@@ -65,13 +65,13 @@ void applyParameterSettings(EffectInstance& effect, const PluginLibrary& library
     }
 }
 
-// A bank replaces every program, so it goes first; a single program lands in the selected one.
+// The program is selected first, so a loaded bank or program takes effect in it: after a
+// load the effect re-selects its current program from the loaded bytes. A bank's other
+// programs keep exactly the bytes it carried.
 void configure(EffectInstance& effect, const PluginLibrary& library, const HostOptions& options) {
     const std::optional<LoadedSettings> loaded = readSettingsFile(effect, options);
-    if (loaded && loaded->kind == ChunkKind::Bank) effect.loadChunk(ChunkKind::Bank, loaded->chunk);
     selectProgram(effect, options);
-    if (loaded && loaded->kind == ChunkKind::Program)
-        effect.loadChunk(ChunkKind::Program, loaded->chunk);
+    if (loaded) effect.loadChunk(loaded->kind, loaded->chunk);
     applyParameterSettings(effect, library, options);
 }
 

@@ -23,8 +23,9 @@ constexpr const char* kExamples = R"(Settings (--set, repeatable, applied in ord
   INDEX=VALUE    a parameter by index (0-29) and normalised value (0 to 1), e.g. "12=0.25"
   Values outside a parameter's range are refused unless --force is given.
 
-Order of work: the sample rate (the input's, else --sample-rate), a loaded bank, --program,
-a loaded program, the --set settings; then --list, the saved presets, the plot, the audio.
+Order of work: the sample rate (the input's, else --sample-rate), --program, a loaded bank
+or program (a program lands in the selected one), the --set settings; then --list, the saved
+presets and chunks, the plot, the audio.
 Outputs are written whole or not at all; existing files are kept unless --overwrite.
 
 Examples:

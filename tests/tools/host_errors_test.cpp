@@ -1,0 +1,165 @@
+// Bad input: every refusal is one line on stderr with a non-zero exit, and no output of the
+// run appears, neither whole nor partial (no temporary file is left beside the targets).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "tests/tools/audio_fixtures.h"
+#include "tests/tools/scratch_folder.h"
+#include "tests/tools/tool_runner.h"
+
+namespace {
+// The files a case starts with; the outputs it asks for come on top.
+void writeFixtures(const ScratchFolder& folder) {
+    writeAudio(folder.path("stereo.wav"), sineTone(440, 44100, 2, 0.2));
+    AudioData surround = sineTone(440, 44100, 3, 0.1);
+    writeAudio(folder.path("three.wav"), surround);
+    AudioData floatFlacSource = sineTone(440, 44100, 2, 0.1);
+    writeAudio(folder.path("float.wav"), floatFlacSource);
+    writeText(folder.path("text.wav"), "not audio at all\n");
+    writeText(folder.path("not-a-plugin.so"), "not a library\n");
+    writeText(folder.path("existing.wav"), "keep me");
+}
+
+// An .fxp made by hand: the given id and chunk size, everything else right.
+std::string programPreset(uint32_t pluginId, uint32_t chunkSize) {
+    std::string bytes;
+    const auto put = [&](uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += char((value >> shift) & 0xFF);
+    };
+    put(0x43636E4B);
+    put(0);
+    put(0x46504368);
+    put(1);
+    put(pluginId);
+    put(1);
+    put(16);
+    bytes += std::string(28, '\0');
+    put(chunkSize);
+    bytes += std::string(chunkSize, '\0');
+    const uint32_t rest = uint32_t(bytes.size() - 8);
+    for (int i = 0; i < 4; ++i)
+        bytes[4 + i] = char((rest >> (24 - 8 * i)) & 0xFF);
+    return bytes;
+}
+
+constexpr uint32_t kTarvicId = 0x33786E39;
+} // namespace
+
+struct ErrorCase {
+    const char* name;
+    std::vector<std::string> arguments; // "@" starts a name in the scratch folder
+    const char* message;                // part of the one-line error
+    int status;
+};
+
+class HostErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(HostErrors, RefusesWithOneLineAndLeavesNoOutput) {
+    const ErrorCase error = GetParam();
+    ScratchFolder folder;
+    writeFixtures(folder);
+    writeText(folder.path("other-id.fxp"), programPreset(0x41424344, 864));
+    writeText(folder.path("short.fxp"), programPreset(kTarvicId, 863));
+    const std::set<std::string> before = folder.entries();
+
+    std::vector<std::string> arguments;
+    bool pluginGiven = false;
+    for (const std::string& argument : error.arguments) {
+        arguments.push_back(argument[0] == '@' ? folder.path(argument.substr(1)) : argument);
+        pluginGiven = pluginGiven || argument == "--plugin";
+    }
+    const ToolRun run = pluginGiven ? runTool(arguments) : runHost(arguments);
+
+    EXPECT_EQ(error.status, run.status) << run.err;
+    EXPECT_EQ(0, run.err.rfind("tarvic-host: error: ", 0)) << run.err;
+    EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find(error.message)) << run.err;
+    EXPECT_EQ(before, folder.entries());
+    EXPECT_EQ("keep me", readText(folder.path("existing.wav")));
+}
+
+// Every case asks for all kinds of output, so none of them may slip through.
+std::vector<std::string> withOutputs(std::vector<std::string> arguments) {
+    for (const char* output :
+         {"--plot", "@plot.png", "--save-preset", "@saved.fxp", "--save-bank-chunk", "@bank.bin"})
+        arguments.push_back(output);
+    return arguments;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostErrors,
+    ::testing::Values(
+        ErrorCase{"MissingInput", withOutputs({"-i", "@missing.wav", "-o", "@out.wav"}), "input '",
+                  1},
+        ErrorCase{"InputIsAFolder", withOutputs({"-i", "@", "-o", "@out.wav"}), "is not a file", 1},
+        ErrorCase{"UnsupportedInput", withOutputs({"-i", "@text.wav", "-o", "@out.wav"}),
+                  "cannot read", 1},
+        ErrorCase{"ThreeChannels", withOutputs({"-i", "@three.wav", "-o", "@out.wav"}),
+                  "only mono and stereo", 1},
+        ErrorCase{"UnsupportedOutput", withOutputs({"-i", "@stereo.wav", "-o", "@out.mp3"}),
+                  ".wav or .flac", 1},
+        ErrorCase{"FloatKeptIntoFlac",
+                  withOutputs({"-i", "@float.wav", "-o", "@out.flac", "--keep-format"}),
+                  "cannot hold the input's sample format", 1},
+        ErrorCase{"InputWithoutOutput", withOutputs({"-i", "@stereo.wav"}), "go together", 1},
+        ErrorCase{"ExistingOutput", withOutputs({"-i", "@stereo.wav", "-o", "@existing.wav"}),
+                  "exists (use --overwrite", 1},
+        ErrorCase{"OutputNamedTwice",
+                  {"--plot", "@same", "--save-program-chunk", "@same"},
+                  "named as two outputs",
+                  1},
+        ErrorCase{
+            "PresetOfAnotherPlugin",
+            withOutputs({"--load-preset", "@other-id.fxp", "-i", "@stereo.wav", "-o", "@out.wav"}),
+            "plug-in id 'ABCD', not '3xn9'", 1},
+        ErrorCase{"PresetOfWrongSize", withOutputs({"--load-preset", "@short.fxp"}),
+                  "chunk of 863 bytes", 1},
+        ErrorCase{"NotAPreset", withOutputs({"--load-preset", "@stereo.wav"}), "no 'CcnK'", 1},
+        ErrorCase{"ChunkOfWrongSize", withOutputs({"--load-chunk", "@stereo.wav"}),
+                  "bank chunk 13824", 1},
+        ErrorCase{"SavedPresetExtension",
+                  {"--save-preset", "@saved.txt", "--plot", "@plot.png", "--save-bank-chunk",
+                   "@bank.bin"},
+                  "must end in .fxp",
+                  1},
+        ErrorCase{"UnknownParameter", withOutputs({"--set", "Gain 11=1"}),
+                  "unknown parameter 'Gain 11'", 1},
+        ErrorCase{"MalformedSetting", withOutputs({"--set", "Gain 1"}), "NAME=VALUE", 1},
+        ErrorCase{"ValueAboveRange", withOutputs({"--set", "Gain 1=24.5"}),
+                  "ranges from -36 to 24 (--force", 1},
+        ErrorCase{"ValueBelowRange", withOutputs({"--set", "Q Factor 2=0.4"}),
+                  "ranges from 0.5 to 20", 1},
+        ErrorCase{"NormalisedAboveOne", withOutputs({"--set", "3=1.01"}), "from 0 to 1", 1},
+        ErrorCase{"IndexBeyondParameters", withOutputs({"--set", "30=0.5"}), "no parameter 30", 1},
+        ErrorCase{"ProgramBeyondBank", withOutputs({"--program", "16"}),
+                  "program 16 does not exist", 1},
+        ErrorCase{"PluginThatIsNoLibrary", withOutputs({"--plugin", "@not-a-plugin.so", "--list"}),
+                  "cannot load plug-in", 1},
+        ErrorCase{"PluginWithoutEffect",
+                  withOutputs({"--plugin", TARVIC_NO_EFFECT_PLUGIN_PATH, "--list"}),
+                  "returned no effect", 1},
+        ErrorCase{"EditorPicture", withOutputs({"--editor-picture", "@editor.png"}),
+                  "not available yet", 1},
+        ErrorCase{"NothingToDo", {}, "nothing to do", 2},
+        ErrorCase{"UnknownOption", withOutputs({"--louder"}), "louder", 2}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
+
+// The counterparts of two refusals: --force and --overwrite let the run through.
+TEST(HostErrorOverrides, ForceAcceptsAValueBeyondTheRange) {
+    const ToolRun run = runHost({"--set", "Gain 1=30", "--force", "--list"});
+    ASSERT_EQ(0, run.status) << run.err;
+    EXPECT_NE(std::string::npos, run.out.find("Gain 1                30 dB"));
+}
+
+TEST(HostErrorOverrides, OverwriteReplacesAnExistingOutput) {
+    ScratchFolder folder;
+    writeFixtures(folder);
+    const ToolRun run = runHost(
+        {"-i", folder.path("stereo.wav"), "-o", folder.path("existing.wav"), "--overwrite"});
+    ASSERT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(sineTone(440, 44100, 2, 0.2).frames(),
+              readAudio(folder.path("existing.wav")).frames());
+}

@@ -1,0 +1,116 @@
+// What the tool shows before any audio: the listing a host would show, the response plot,
+// the help, and the editor picture option that is not available yet.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <regex>
+
+#include "tests/tools/scratch_folder.h"
+#include "tests/tools/tool_runner.h"
+
+namespace {
+bool hasLine(const std::string& text, const std::string& pattern) {
+    return std::regex_search(text, std::regex("(^|\n)" + pattern + "(\n|$)"));
+}
+} // namespace
+
+TEST(HostListing, ShowsIdentityAsTheHostSeesIt) {
+    const ToolRun run = runHost({"--list"});
+    ASSERT_EQ(0, run.status) << run.err;
+    EXPECT_EQ("", run.err);
+    for (const char* line :
+         {"  name +Halvorn - Tarvic", "  vendor +Halvorn Audio", "  product +Halvorn - Tarvic",
+          "  vendor version +1200", "  unique id +'3xn9' \\(0x33786E39\\)", "  version +1",
+          "  category +1 \\(effect\\)", "  programs +16", "  parameters +30", "  inputs +2",
+          "  outputs +2", "  flags +0x0000003[01] \\((editor, )?replacing, program-chunks\\)"})
+        EXPECT_TRUE(hasLine(run.out, line)) << line << "\n" << run.out;
+}
+
+TEST(HostListing, ShowsSixteenProgramsAndThirtyParametersWithTextAndUnit) {
+    const ToolRun run = runHost({"--list"});
+    ASSERT_EQ(0, run.status) << run.err;
+    for (int program = 0; program < 16; ++program)
+        EXPECT_TRUE(hasLine(run.out, "[ *]+" + std::to_string(program) + "  Init " +
+                                         std::to_string(program + 1)))
+            << program;
+    // Default program 0 after selection: 0 dB, Q 10, centres doubling from 20 Hz.
+    const char* parameters[] = {"   0  Gain 1 +0 dB +\\(normalised 0.600000\\)",
+                                "   9  Gain 10 +0 dB .*",
+                                "  10  Q Factor 1 +10.00 +\\(normalised 0.487179\\)",
+                                "  20  Centre Frequency 1 +20 Hz +\\(normalised 0.000000\\)",
+                                "  29  Centre Frequency 10 +10240 Hz .*"};
+    for (const char* line : parameters)
+        EXPECT_TRUE(hasLine(run.out, line)) << line;
+    const std::regex parameterRow("\\(normalised ");
+    EXPECT_EQ(30, std::distance(std::sregex_iterator(run.out.begin(), run.out.end(), parameterRow),
+                                std::sregex_iterator()));
+}
+
+TEST(HostListing, ReflectsProgramAndSettings) {
+    const ToolRun run =
+        runHost({"--list", "--program", "3", "--set", "Gain 2=-6", "--set", "Q Factor 1=2", "--set",
+                 "Centre Frequency 2=1200", "--set", "25=0.5"});
+    ASSERT_EQ(0, run.status) << run.err;
+    EXPECT_TRUE(hasLine(run.out, "  \\*  3  Init 4"));
+    EXPECT_TRUE(hasLine(run.out, "   1  Gain 2 +-6 dB .*"));
+    EXPECT_TRUE(hasLine(run.out, "  10  Q Factor 1 +2.00 .*"));
+    EXPECT_TRUE(hasLine(run.out, "  21  Centre Frequency 2 +1200 Hz .*"));
+    EXPECT_TRUE(hasLine(run.out, "  25  Centre Frequency 6 +10010 Hz +\\(normalised 0.500000\\)"));
+}
+
+TEST(HostListing, SettingsApplyInTheOrderGiven) {
+    const ToolRun nameLast = runHost({"--list", "--set", "0=0.5", "--set", "Gain 1=12"});
+    const ToolRun indexLast = runHost({"--list", "--set", "Gain 1=12", "--set", "0=0.5"});
+    EXPECT_TRUE(hasLine(nameLast.out, "   0  Gain 1 +12 dB .*"));
+    EXPECT_TRUE(hasLine(indexLast.out, "   0  Gain 1 +-6 dB .*"));
+}
+
+TEST(HostPlot, WritesAPictureOfTheResponse) {
+    ScratchFolder folder;
+    const std::string png = folder.path("curve.png");
+    const ToolRun run = runHost({"--plot", png, "--set", "Gain 5=9", "-r", "96000"});
+    ASSERT_EQ(0, run.status) << run.err;
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(picture));
+    EXPECT_EQ(1000, cairo_image_surface_get_width(picture));
+    EXPECT_EQ(570, cairo_image_surface_get_height(picture));
+    cairo_surface_destroy(picture);
+    EXPECT_EQ(std::set<std::string>{"curve.png"}, folder.entries());
+}
+
+TEST(HostHelp, DescribesEveryOptionWithExamples) {
+    const ToolRun run = runTool({"--help"});
+    ASSERT_EQ(0, run.status);
+    for (const char* option : {"--plugin",
+                               "--input",
+                               "--output",
+                               "--keep-format",
+                               "--block-size",
+                               "--sample-rate",
+                               "--program",
+                               "--set",
+                               "--force",
+                               "--load-preset",
+                               "--load-chunk",
+                               "--save-preset",
+                               "--save-program-chunk",
+                               "--save-bank-chunk",
+                               "--list",
+                               "--plot",
+                               "--editor-picture",
+                               "--overwrite",
+                               "--quiet",
+                               "Examples:",
+                               "Gain 3=-4.5",
+                               "NOT AVAILABLE YET"})
+        EXPECT_NE(std::string::npos, run.out.find(option)) << option;
+}
+
+TEST(HostEditorPicture, SaysItIsNotAvailableYetAndWritesNothing) {
+    ScratchFolder folder;
+    const ToolRun run = runHost({"--editor-picture", folder.path("editor.png")});
+    EXPECT_EQ(1, run.status);
+    EXPECT_NE(std::string::npos, run.err.find("not available yet")) << run.err;
+    EXPECT_TRUE(folder.entries().empty());
+}
