@@ -1,0 +1,14 @@
+// Names shared by the benchmarks and the summary that relates their results.
+#pragma once
+
+#include <string>
+
+inline const std::string kPlainName = "PlainCascade";
+inline const std::string kProcessName = "PluginProcess";
+inline const std::string kStepLatencyName = "BiquadStepLatency";
+inline const std::string kDivisionName = "DivisionThroughput";
+inline const std::string kPerStepCounter = "ns_per_step";
+inline const std::string kPerDivisionCounter = "ns_per_division";
+
+inline constexpr int kBlockLengths[] = {32, 64, 256, 1024, 4096};
+inline constexpr double kChainsPerFrame = 20.0; // ten bands, two channels

@@ -1,0 +1,86 @@
+// What the machine allows at best: the throughput of double-precision division at each
+// vector width the processor has, and the latency of one plain biquad step, in which the
+// next step cannot start before the previous one's rounded output exists.
+#include <benchmark/benchmark.h>
+#include <immintrin.h>
+
+#include "bench/process/bench_names.h"
+#include "tests/engine/plain_cascade.h"
+
+namespace {
+// Independent divisions in flight, more than the divider can overlap.
+constexpr int kInFlight = 8;
+
+void countDivisions(benchmark::State& state, int lanes) {
+    state.counters[kPerDivisionCounter] =
+        benchmark::Counter(1e-9 * kInFlight * lanes, benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+
+// The numerators pass through an empty asm each round, so the compiler can neither hoist the
+// divisions out of the loop nor drop them. Inlined into each caller, so that the division is
+// compiled for the caller's instruction set.
+template <typename Vector>
+__attribute__((always_inline)) inline void
+divideRepeatedly(benchmark::State& state, const Vector& one, const Vector& divisor) {
+    Vector numerators[kInFlight];
+    for (Vector& n : numerators)
+        n = one;
+    for (auto _ : state) {
+        for (Vector& n : numerators) {
+            asm volatile("" : "+v"(n));
+            const Vector quotient = n / divisor;
+            asm volatile("" : : "v"(quotient));
+        }
+    }
+}
+
+void DivisionThroughput_Scalar(benchmark::State& state) {
+    divideRepeatedly(state, 1.25, 1.0000001);
+    countDivisions(state, 1);
+}
+
+void DivisionThroughput_Sse2(benchmark::State& state) {
+    divideRepeatedly(state, _mm_set1_pd(1.25), _mm_set1_pd(1.0000001));
+    countDivisions(state, 2);
+}
+
+__attribute__((target("avx2"))) void DivisionThroughput_Avx2(benchmark::State& state) {
+    if (!__builtin_cpu_supports("avx2")) return state.SkipWithError("no AVX2 here");
+    divideRepeatedly(state, _mm256_set1_pd(1.25), _mm256_set1_pd(1.0000001));
+    _mm256_zeroupper();
+    countDivisions(state, 4);
+}
+
+__attribute__((target("avx512f"))) void DivisionThroughput_Avx512(benchmark::State& state) {
+    if (!__builtin_cpu_supports("avx512f")) return state.SkipWithError("no AVX-512 here");
+    divideRepeatedly(state, _mm512_set1_pd(1.25), _mm512_set1_pd(1.0000001));
+    _mm256_zeroupper();
+    countDivisions(state, 8);
+}
+
+// One chain of plain steps, each waiting for the previous output: a 1 kHz band at 48 kHz fed
+// a constant, so every value stays an ordinary normal number.
+void BiquadStepLatency(benchmark::State& state) {
+    EqBand band{};
+    band.gain = 6.0f;
+    band.q = 2.0f;
+    band.frequency = 1000.0f;
+    designBand(band, 48000.0f);
+    ChannelHistory history{};
+    constexpr int kSteps = 1000;
+    for (auto _ : state) {
+        for (int i = 0; i < kSteps; ++i)
+            plain::filterSample(band, history, 0.25f);
+        benchmark::DoNotOptimize(history);
+    }
+    state.counters[kPerStepCounter] = benchmark::Counter(
+        1e-9 * kSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+} // namespace
+
+BENCHMARK(DivisionThroughput_Scalar);
+BENCHMARK(DivisionThroughput_Sse2);
+BENCHMARK(DivisionThroughput_Avx2);
+BENCHMARK(DivisionThroughput_Avx512);
+BENCHMARK(BiquadStepLatency);

@@ -1,0 +1,81 @@
+#include "bench/process/plugin_instance.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+namespace {
+using Callback = intptr_t (*)(void*, int32_t, int32_t, intptr_t, void*, float);
+using Entry = void* (*)(Callback);
+using Dispatch = intptr_t (*)(void*, int32_t, int32_t, intptr_t, void*, float);
+using Process = void (*)(void*, float**, float**, int32_t);
+using SetParameter = void (*)(void*, int32_t, float);
+
+// Offsets in the record with 8-byte pointers.
+constexpr size_t kDispatchAt = 8, kSetParameterAt = 24, kProcessReplacingAt = 120;
+constexpr int32_t kHostVersionRequest = 1;
+constexpr int32_t kOpen = 0, kClose = 1, kSetProgram = 2, kSetSampleRate = 10, kSetBlockSize = 11,
+                  kMainsChanged = 12, kGetChunk = 23;
+constexpr int32_t kParameters = 30;
+
+intptr_t hostCallback(void*, int32_t code, int32_t, intptr_t, void*, float) {
+    return code == kHostVersionRequest ? 2400 : 0;
+}
+
+template <typename T> T field(const void* record, size_t offset) {
+    T value;
+    std::memcpy(&value, static_cast<const char*>(record) + offset, sizeof value);
+    return value;
+}
+
+[[noreturn]] void fail(const char* what, const char* detail) {
+    std::fprintf(stderr, "process_bench: %s: %s\n", what, detail ? detail : "");
+    std::exit(1);
+}
+} // namespace
+
+PluginInstance::PluginInstance(const char* path, int32_t maxBlock, unsigned seed) {
+    library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!library) fail("cannot load the plug-in", dlerror());
+    auto entry = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"));
+    if (!entry) fail("no entry point in", path);
+    record = entry(&hostCallback);
+    if (!record) fail("the entry point created no effect", path);
+    dispatch(kOpen, 0, 0, nullptr, 0.0f);
+    dispatch(kSetSampleRate, 0, 0, nullptr, 48000.0f);
+    dispatch(kSetBlockSize, 0, maxBlock, nullptr, 0.0f);
+    dispatch(kSetProgram, 0, 1, nullptr, 0.0f);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> normalised(0.0f, 1.0f);
+    const auto setParameter = field<SetParameter>(record, kSetParameterAt);
+    for (int32_t index = 0; index < kParameters; ++index)
+        setParameter(record, index, normalised(rng));
+    dispatch(kMainsChanged, 0, 1, nullptr, 0.0f);
+}
+
+PluginInstance::~PluginInstance() {
+    dispatch(kMainsChanged, 0, 0, nullptr, 0.0f);
+    dispatch(kClose, 0, 0, nullptr, 0.0f);
+    dlclose(library);
+}
+
+void PluginInstance::process(float** inputs, float** outputs, int32_t frames) {
+    field<Process>(record, kProcessReplacingAt)(record, inputs, outputs, frames);
+}
+
+PluginInstance::Bands PluginInstance::currentBands() {
+    void* chunk = nullptr;
+    const intptr_t size = dispatch(kGetChunk, 1, 0, &chunk, 0.0f);
+    if (size != intptr_t(sizeof(TarvicProgram)) || !chunk) fail("unexpected program chunk", "");
+    Bands bands;
+    std::memcpy(&bands, chunk, sizeof bands); // the bands lead the program record
+    return bands;
+}
+
+intptr_t PluginInstance::dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                                  float option) {
+    return field<Dispatch>(record, kDispatchAt)(record, opcode, index, value, ptr, option);
+}

@@ -1,0 +1,24 @@
+// The console report followed by the figures that only make sense side by side: the plain
+// cascade against process per block length, and the machine's bound against process.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class SummaryReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void Finalize() override;
+
+  private:
+    void printRatios() const;
+    void printBound() const;
+
+    // Nanoseconds per iteration and counters by "name/argument": the median over repetitions
+    // when there are repetitions, otherwise the single run.
+    std::map<std::string, double> nanoseconds;
+    std::map<std::string, std::map<std::string, double>> counters;
+};

@@ -1,0 +1,261 @@
+// The cascade's vector kernels reorder the work of the ten bands but none of its arithmetic:
+// every output sample and every stored history value must equal, bit for bit, the plain
+// band-after-band loop. Each kernel this processor can run is checked on its own, as is the
+// cascade entry that picks one, for every block length up to 4096, any split of a block,
+// in-place processing through the effect, subnormal input and a decay into silence.
+#include <gtest/gtest.h>
+#include <xmmintrin.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/cascade.h"
+#include "engine/cascade_kernels.h"
+#include "engine/cpu_features.h"
+#include "tests/engine/effect_fixture.h"
+#include "tests/engine/plain_cascade.h"
+
+namespace {
+
+struct Runner {
+    std::string name;
+    CascadeKernel run; // processCascade itself, or one kernel called directly
+    bool takesEmptyBlocks;
+};
+
+// The cascade entry and every kernel this processor runs.
+std::vector<Runner> runners() {
+    std::vector<Runner> all = {{"processCascade", processCascade, true}};
+    for (const CascadeKernelEntry& kernel : kCascadeKernels)
+        if (cpuRuns(kernel.isa)) all.push_back({kernel.name, kernel.run, false});
+    return all;
+}
+
+// A program, a stereo block and what the plain cascade makes of them.
+struct Scene {
+    TarvicProgram program;
+    std::vector<float> left, right;
+};
+
+float uniform(std::mt19937& rng, float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(rng);
+}
+
+// Ten bands with random settings inside the parameter ranges, designed at a random common rate,
+// each channel left with a random history.
+TarvicProgram randomProgram(std::mt19937& rng) {
+    const float rates[] = {44100.0f, 48000.0f, 96000.0f};
+    const float rate = rates[rng() % 3];
+    TarvicProgram program;
+    for (EqBand& band : program.bands) {
+        band.gain = uniform(rng, -36.0f, 24.0f);
+        band.q = uniform(rng, 0.5f, 20.0f);
+        band.frequency = 20.0f * std::pow(1000.0f, uniform(rng, 0.0f, 1.0f));
+        designBand(band, rate);
+        for (ChannelHistory* h : {&band.left, &band.right}) {
+            h->x = h->x1 = uniform(rng, -1.0f, 1.0f);
+            h->x2 = uniform(rng, -1.0f, 1.0f);
+            h->y = h->y1 = uniform(rng, -1.0f, 1.0f);
+            h->y2 = uniform(rng, -1.0f, 1.0f);
+        }
+    }
+    return program;
+}
+
+std::vector<float> randomSignal(std::mt19937& rng, size_t frames, float scale) {
+    std::vector<float> signal(frames);
+    for (float& v : signal)
+        v = scale * uniform(rng, -1.0f, 1.0f);
+    return signal;
+}
+
+Scene randomScene(std::mt19937& rng, size_t frames) {
+    return {randomProgram(rng), randomSignal(rng, frames, 1.0f), randomSignal(rng, frames, 1.0f)};
+}
+
+void filterPlainly(Scene& scene) {
+    plain::filterCascade(scene.program.bands, scene.left.data(), scene.right.data(),
+                         int32_t(scene.left.size()),
+                         [](const EqBand& band) { return !isSoundBand(band); });
+}
+
+void filterWith(const Runner& runner, Scene& scene) {
+    runner.run(scene.program.bands, scene.left.data(), scene.right.data(),
+               int32_t(scene.left.size()));
+}
+
+// Empty when both scenes hold the same bits, otherwise where they first differ.
+std::string difference(const Scene& got, const Scene& want) {
+    for (size_t i = 0; i < want.left.size(); ++i) {
+        if (std::memcmp(&got.left[i], &want.left[i], sizeof(float)) != 0)
+            return "left sample " + std::to_string(i);
+        if (std::memcmp(&got.right[i], &want.right[i], sizeof(float)) != 0)
+            return "right sample " + std::to_string(i);
+    }
+    for (int b = 0; b < kBandCount; ++b)
+        if (std::memcmp(&got.program.bands[b], &want.program.bands[b], sizeof(EqBand)) != 0)
+            return "band " + std::to_string(b) + " record";
+    return "";
+}
+
+bool isSubnormal(float v) {
+    return std::fpclassify(v) == FP_SUBNORMAL;
+}
+
+// Runs the scene through every runner in blocks of `block` frames and compares each block.
+void expectExactInBlocks(Scene scene, size_t block, const char* what) {
+    for (const Runner& runner : runners()) {
+        Scene got = scene, want = scene;
+        for (size_t at = 0; at < scene.left.size(); at += block) {
+            const int32_t frames = int32_t(std::min(block, scene.left.size() - at));
+            float* l = got.left.data() + at;
+            float* r = got.right.data() + at;
+            runner.run(got.program.bands, l, r, frames);
+            plain::filterCascade(want.program.bands, want.left.data() + at, want.right.data() + at,
+                                 frames);
+        }
+        EXPECT_EQ("", difference(got, want)) << what << ", " << runner.name;
+    }
+}
+
+} // namespace
+
+TEST(CascadeExactness, EveryBlockLengthMatchesThePlainCascade) {
+    std::mt19937 rng(7);
+    const std::vector<Runner> all = runners();
+    for (size_t frames = 0; frames <= 4096; ++frames) {
+        Scene want = randomScene(rng, frames);
+        const Scene start = want;
+        filterPlainly(want);
+        for (const Runner& runner : all) {
+            if (frames == 0 && !runner.takesEmptyBlocks) continue;
+            Scene got = start;
+            filterWith(runner, got);
+            ASSERT_EQ("", difference(got, want)) << runner.name << ", " << frames << " frames";
+        }
+    }
+}
+
+TEST(CascadeExactness, AnySplitOfABlockMatchesTheWholeBlock) {
+    std::mt19937 rng(11);
+    for (int trial = 0; trial < 16; ++trial) {
+        Scene want = randomScene(rng, 4096);
+        const Scene start = want;
+        filterPlainly(want);
+        for (const Runner& runner : runners()) {
+            Scene got = start;
+            std::vector<size_t> pieces;
+            for (size_t at = 0; at < 4096;) {
+                // Mostly short pieces, around and below the kernels' start-up length.
+                size_t piece = rng() % 4 == 0 ? rng() % 1500 : rng() % 40;
+                if (piece == 0 && !runner.takesEmptyBlocks) piece = 1;
+                piece = std::min(piece, 4096 - at);
+                runner.run(got.program.bands, got.left.data() + at, got.right.data() + at,
+                           int32_t(piece));
+                pieces.push_back(piece);
+                at += piece;
+            }
+            ASSERT_EQ("", difference(got, want))
+                << runner.name << ", trial " << trial << ", " << pieces.size() << " pieces";
+        }
+    }
+}
+
+TEST(CascadeExactness, SubnormalInputKeepsEveryBit) {
+    std::mt19937 rng(13);
+    Scene scene = randomScene(rng, 3000);
+    scene.left = randomSignal(rng, 3000, 1e-39f);  // subnormal throughout
+    scene.right = randomSignal(rng, 3000, 1e-30f); // normal, filtered down to subnormal
+    for (EqBand& band : scene.program.bands)
+        band.left = band.right = ChannelHistory{};
+    Scene plainResult = scene;
+    filterPlainly(plainResult);
+    size_t subnormals = 0;
+    for (float v : plainResult.left)
+        subnormals += isSubnormal(v);
+    ASSERT_GT(subnormals, 1000u) << "the scene must keep subnormal values to be a test";
+    expectExactInBlocks(scene, 3000, "one block");
+    expectExactInBlocks(scene, 37, "blocks of 37");
+}
+
+TEST(CascadeExactness, DecayIntoSilenceKeepsEveryBit) {
+    std::mt19937 rng(17);
+    Scene scene = randomScene(rng, 20000);
+    // Short, broad bands ring out within the scene, down through the subnormal range.
+    for (EqBand& band : scene.program.bands) {
+        band.q = 0.7f;
+        band.frequency = 2000.0f + 1000.0f * float(&band - scene.program.bands);
+        designBand(band, 48000.0f);
+    }
+    std::fill(scene.left.begin(), scene.left.end(), 0.0f);
+    std::fill(scene.right.begin(), scene.right.end(), 0.0f);
+    scene.left[0] = 1.0f;
+    scene.right[5] = -0.5f;
+    Scene plainResult = scene;
+    filterPlainly(plainResult);
+    size_t subnormals = 0;
+    for (float v : plainResult.left)
+        subnormals += isSubnormal(v);
+    ASSERT_GT(subnormals, 0u) << "the decay must pass through the subnormal range";
+    expectExactInBlocks(scene, 20000, "one block");
+    expectExactInBlocks(scene, 256, "blocks of 256");
+}
+
+TEST(CascadeExactness, UnsoundBandsPassThroughBetweenExactOnes) {
+    std::mt19937 rng(19);
+    for (const Runner& runner : runners()) {
+        if (runner.name != "processCascade") continue; // kernels take sound bands only
+        Scene want = randomScene(rng, 1000);
+        want.program.bands[0].a0 = 0.0f;                                    // no denominator
+        want.program.bands[4].b1 = std::numeric_limits<float>::quiet_NaN(); // not finite
+        want.program.bands[9].a2 = 2.0f * want.program.bands[9].a0;         // unstable
+        const Scene start = want;
+        filterPlainly(want);
+        Scene got = start;
+        filterWith(runner, got);
+        EXPECT_EQ("", difference(got, want));
+        for (int b : {0, 4, 9})
+            EXPECT_EQ(0,
+                      std::memcmp(&got.program.bands[b], &start.program.bands[b], sizeof(EqBand)))
+                << "band " << b;
+    }
+}
+
+TEST_F(EffectTest, ProcessMatchesThePlainCascadeInPlaceOrNot) {
+    std::mt19937 rng(23);
+    effect->selectProgram(3);
+    for (int32_t index = 0; index < kParameterCount; ++index)
+        effect->setParameter(index, uniform(rng, 0.0f, 1.0f));
+    const TarvicProgram designed = currentProgram();
+    const auto inLeft = randomSignal(rng, 2048, 1.0f), inRight = randomSignal(rng, 2048, 1.0f);
+
+    Scene want{designed, inLeft, inRight};
+    filterPlainly(want);
+
+    for (bool inPlace : {false, true}) {
+        currentProgram() = designed;
+        Scene got{designed, inLeft, inRight};
+        std::vector<float> outLeft(2048), outRight(2048);
+        float* in[2] = {got.left.data(), got.right.data()};
+        float* out[2] = {outLeft.data(), outRight.data()};
+        effect->process(in, inPlace ? in : out, 2048);
+        if (!inPlace) got.left = outLeft, got.right = outRight;
+        got.program = currentProgram();
+        EXPECT_EQ("", difference(got, want)) << (inPlace ? "in place" : "separate buffers");
+    }
+}
+
+TEST(CascadeExactness, LeavesTheFloatingPointModeAlone) {
+    std::mt19937 rng(29);
+    const unsigned before = _mm_getcsr();
+    for (const Runner& runner : runners()) {
+        Scene scene = randomScene(rng, 500);
+        filterWith(runner, scene);
+    }
+    const unsigned stickyFlags = 0x3F, denormalsAreZero = 0x40;
+    EXPECT_EQ(before & ~stickyFlags, _mm_getcsr() & ~stickyFlags);
+    EXPECT_EQ(0u, _mm_getcsr() & (_MM_FLUSH_ZERO_ON | denormalsAreZero));
+}
