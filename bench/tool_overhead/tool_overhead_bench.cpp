@@ -1,0 +1,173 @@
+// What the offline host costs on top of the effect: a whole run of tarvic-host on a 60-second
+// stereo file (start-up, loading the plug-in, reading, processing, writing, renaming) against
+// the effect's own processing of the same audio in the same blocks, measured side by side in
+// each iteration. Both are timed twice: in CPU time (user + system), which other work on a
+// shared machine does not inflate, and in wall-clock time. The counters `cpu_ratio` and
+// `wall_ratio` are tool over effect; the aim is at most 1.5.
+#include <benchmark/benchmark.h>
+#include <sndfile.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/host/effect_instance.h"
+#include "tools/host/plugin_library.h"
+
+namespace {
+constexpr int kSampleRate = 44100;
+constexpr int kSeconds = 60;
+constexpr int kBlockSize = 512;
+
+const std::string kFolder = TARVIC_BENCH_FOLDER;
+const std::string kInput = kFolder + "/sixty-seconds.wav";
+const std::string kOutput = kFolder + "/sixty-seconds-eq.wav";
+
+// The settings of both measurements: a few bands away from 0 dB, as in real use.
+const std::vector<std::pair<int32_t, float>> kSettings = {
+    {1, 0.7f}, {14, 0.1f}, {24, 0.05f}, {7, 0.45f}};
+
+struct StereoAudio {
+    std::vector<float> left, right;
+};
+
+// Two detuned tones with a little movement, so the filters see an ordinary signal.
+StereoAudio makeAudio() {
+    StereoAudio audio;
+    const size_t frames = size_t(kSampleRate) * kSeconds;
+    audio.left.resize(frames);
+    audio.right.resize(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        const double t = double(i) / kSampleRate;
+        audio.left[i] = float(0.3 * std::sin(2 * M_PI * 220 * t) * (0.8 + 0.2 * std::sin(t)));
+        audio.right[i] = float(0.3 * std::sin(2 * M_PI * 331 * t));
+    }
+    return audio;
+}
+
+void writeInput(const StereoAudio& audio) {
+    std::filesystem::create_directories(kFolder);
+    std::vector<float> interleaved(audio.left.size() * 2);
+    for (size_t i = 0; i < audio.left.size(); ++i) {
+        interleaved[2 * i] = audio.left[i];
+        interleaved[2 * i + 1] = audio.right[i];
+    }
+    SF_INFO info{};
+    info.samplerate = kSampleRate;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(kInput.c_str(), SFM_WRITE, &info);
+    if (!file) throw std::runtime_error("cannot write " + kInput);
+    sf_writef_float(file, interleaved.data(), sf_count_t(audio.left.size()));
+    sf_close(file);
+}
+
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+    Timing& operator+=(const Timing& other) {
+        wall += other.wall;
+        cpu += other.cpu;
+        return *this;
+    }
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double seconds(const timeval& time) {
+    return double(time.tv_sec) + double(time.tv_usec) * 1e-6;
+}
+
+// The effect alone: loaded once, the audio already split into channels and in memory.
+Timing pureProcessing(EffectInstance& effect, const StereoAudio& source) {
+    StereoAudio audio = source; // processed in place
+    effect.selectProgram(0);
+    for (const auto& [index, value] : kSettings)
+        effect.setParameter(index, value);
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuSeconds();
+    for (size_t done = 0; done < audio.left.size(); done += kBlockSize) {
+        const int32_t frames = int32_t(std::min<size_t>(kBlockSize, audio.left.size() - done));
+        effect.process(audio.left.data() + done, audio.right.data() + done, frames);
+    }
+    const Timing timing{secondsSince(start), threadCpuSeconds() - cpuStart};
+    benchmark::DoNotOptimize(audio.left.data());
+    return timing;
+}
+
+// The whole tool, as a user runs it; its CPU time is what the kernel reports for the child.
+Timing wholeToolRun() {
+    std::vector<std::string> words = {TARVIC_HOST_PATH,
+                                      "--plugin",
+                                      TARVIC_PLUGIN_PATH,
+                                      "-i",
+                                      kInput,
+                                      "-o",
+                                      kOutput,
+                                      "--overwrite",
+                                      "--quiet",
+                                      "--block-size",
+                                      std::to_string(kBlockSize)};
+    for (const auto& [index, value] : kSettings)
+        words.insert(words.end(), {"--set", std::to_string(index) + "=" + std::to_string(value)});
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    if (posix_spawn(&child, TARVIC_HOST_PATH, nullptr, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("cannot start " TARVIC_HOST_PATH);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const Timing timing{secondsSince(start), seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("tarvic-host failed");
+    return timing;
+}
+
+void BM_ToolOverSixtySecondStereoFile(benchmark::State& state) {
+    const StereoAudio audio = makeAudio();
+    writeInput(audio);
+    PluginLibrary library(TARVIC_PLUGIN_PATH);
+    EffectInstance effect(library);
+    effect.prepare(kSampleRate, kBlockSize);
+    Timing process, tool;
+    for (auto _ : state) {
+        process += pureProcessing(effect, audio);
+        const Timing run = wholeToolRun();
+        tool += run;
+        state.SetIterationTime(run.wall);
+    }
+    const double iterations = double(state.iterations());
+    state.counters["effect_cpu_ms"] = process.cpu * 1000 / iterations;
+    state.counters["tool_cpu_ms"] = tool.cpu * 1000 / iterations;
+    state.counters["cpu_ratio"] = tool.cpu / process.cpu;
+    state.counters["effect_wall_ms"] = process.wall * 1000 / iterations;
+    state.counters["tool_wall_ms"] = tool.wall * 1000 / iterations;
+    state.counters["wall_ratio"] = tool.wall / process.wall;
+    std::filesystem::remove(kOutput);
+}
+BENCHMARK(BM_ToolOverSixtySecondStereoFile)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+} // namespace
+
+BENCHMARK_MAIN();
