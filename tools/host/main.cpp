@@ -13,9 +13,9 @@ constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 
 constexpr const char* kDescription =
-    "Loads a VST 2.4 effect library (Tarvic, tarvic.so) the way a host does and runs it on audio "
-    "files offline: applies a program, parameter settings or a preset, processes a WAV, FLAC, "
-    "AIFF or Ogg file, lists what a host sees, plots the frequency response and saves presets.";
+    "Loads a VST 2.4 effect library (Tarvic, tarvic.so) the way a host does and runs it offline:\n"
+    "applies a program, parameter settings or a preset; processes a WAV, FLAC, AIFF or Ogg file;\n"
+    "lists what a host sees; plots the frequency response; saves presets and chunks.";
 
 constexpr const char* kExamples = R"(Settings (--set, repeatable, applied in order):
   NAME=VALUE     a parameter by the name and plain value --list shows,
@@ -55,13 +55,15 @@ void addOptions(CLI::App& app, HostOptions& options) {
                  "Write the input's sample format instead (e.g. 16-bit)")
         ->group(audio);
     app.add_option("-b,--block-size", options.blockSize, "Frames per processing block")
+        ->type_name("FRAMES")
         ->capture_default_str()
-        ->check(CLI::Range(1, 1 << 20))
+        ->check(CLI::Range(1, 1 << 20).description(""))
         ->group(audio);
     app.add_option("-r,--sample-rate", options.sampleRate,
                    "Sample rate in Hz when there is no input (for --plot and presets)")
+        ->type_name("HZ")
         ->capture_default_str()
-        ->check(CLI::Range(1000.0f, 1.0e6f))
+        ->check(CLI::Range(1000.0f, 1.0e6f).description(""))
         ->group(audio);
 
     const auto* settings = "Settings";
