@@ -76,6 +76,7 @@ TEST(HostPresets, BankPresetHasTheOpaqueChunkLayout) {
 // Saving, loading into a fresh effect and saving again gives the same chunk, for each of the
 // four ways settings travel.
 struct RoundTrip {
+    const char* name;
     const char* saveOption;
     const char* file;
     const char* loadOption;
@@ -103,11 +104,15 @@ TEST_P(HostPresetRoundTrip, GivesIdenticalChunkBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, HostPresetRoundTrip,
-    ::testing::Values(
-        RoundTrip{"--save-preset", "a.fxp", "--load-preset", "--save-program-chunk"},
-        RoundTrip{"--save-preset", "a.fxb", "--load-preset", "--save-bank-chunk"},
-        RoundTrip{"--save-program-chunk", "a.chunk", "--load-chunk", "--save-program-chunk"},
-        RoundTrip{"--save-bank-chunk", "a.chunk", "--load-chunk", "--save-bank-chunk"}));
+    ::testing::Values(RoundTrip{"ProgramPreset", "--save-preset", "a.fxp", "--load-preset",
+                                "--save-program-chunk"},
+                      RoundTrip{"BankPreset", "--save-preset", "a.fxb", "--load-preset",
+                                "--save-bank-chunk"},
+                      RoundTrip{"ProgramChunk", "--save-program-chunk", "a.chunk", "--load-chunk",
+                                "--save-program-chunk"},
+                      RoundTrip{"BankChunk", "--save-bank-chunk", "a.chunk", "--load-chunk",
+                                "--save-bank-chunk"}),
+    [](const ::testing::TestParamInfo<RoundTrip>& info) { return info.param.name; });
 
 TEST(HostPresets, LoadedProgramShowsItsSettings) {
     ScratchFolder folder;

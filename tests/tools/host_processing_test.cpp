@@ -3,6 +3,7 @@
 // its extension or, on request, the input's sample format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/tools/audio_fixtures.h"
@@ -54,7 +55,23 @@ TEST_P(HostToneGain, BandActsAtTheFilesRate) {
 INSTANTIATE_TEST_SUITE_P(Rates, HostToneGain,
                          ::testing::Values(ToneCase{44100, 1000, 12}, ToneCase{48000, 1000, 12},
                                            ToneCase{96000, 1000, 12}, ToneCase{22050, 1000, 12},
-                                           ToneCase{48000, 100, 0}, ToneCase{96000, 8000, 0}));
+                                           ToneCase{48000, 100, 0}, ToneCase{96000, 8000, 0}),
+                         [](const ::testing::TestParamInfo<ToneCase>& info) {
+                             return "Rate" + std::to_string(info.param.sampleRate) + "Tone" +
+                                    std::to_string(int(info.param.toneFrequency));
+                         });
+
+// A preset's bands are designed again when it is loaded; the file's rate must already be in
+// the effect then, or a curve saved at 44.1 kHz would act off its centre at 96 kHz.
+TEST(HostProcessing, LoadedPresetActsAtTheFilesRate) {
+    ScratchFolder folder;
+    std::vector<std::string> save = kBoostAt1k;
+    save.insert(save.end(), {"--sample-rate", "44100", "--save-preset", folder.path("boost.fxp")});
+    ASSERT_EQ(0, runHost(save).status);
+    const AudioData input = sineTone(1000, 96000, 2, 1.0);
+    const AudioData output = processed(folder, input, {"--load-preset", folder.path("boost.fxp")});
+    EXPECT_NEAR(12.0, decibels(settledRms(output, 0) / settledRms(input, 0)), 0.2);
+}
 
 TEST(HostProcessing, MonoRunsThroughTheLeftChannelAndStaysMono) {
     ScratchFolder folder;
@@ -135,7 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, "out.wav", true,
                                  SF_FORMAT_WAV | SF_FORMAT_PCM_24},
                       FormatCase{"in.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, "out.flac", false,
-                                 SF_FORMAT_FLAC | SF_FORMAT_PCM_24}));
+                                 SF_FORMAT_FLAC | SF_FORMAT_PCM_24}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) {
+        std::string name = std::string(info.param.inputName) + "_to_" + info.param.outputName +
+                           (info.param.keepFormat ? "_kept" : "");
+        std::replace(name.begin(), name.end(), '.', '_');
+        return name;
+    });
 
 TEST(HostProgress, StaysOffWhenStderrIsNotATerminal) {
     ScratchFolder folder;

@@ -89,7 +89,7 @@ TEST(SettingForce, AcceptsValuesBeyondTheRangeAndMapsThemLinearly) {
 // The ranges come from the effect itself, read at normalised 0 and 1.
 TEST(ParameterDescription, ReadsNamesAndRangesFromTheEffect) {
     const PluginLibrary library(TARVIC_PLUGIN_PATH);
-    const std::vector<ParameterInfo> parameters = describeParameters(library);
+    const std::vector<ParameterInfo> parameters = describeParameters(library, 48000, 512);
     ASSERT_EQ(30u, parameters.size());
     struct Expected {
         int index;

@@ -57,6 +57,19 @@ TEST(PendingOutputs, TargetThatAppearsDuringTheRunIsNotReplaced) {
     EXPECT_EQ("someone else's", readText(target));
 }
 
+TEST(PendingOutputs, FailedCommitTakesBackTheOutputsItPlaced) {
+    ScratchFolder folder;
+    PendingOutputs outputs(false);
+    for (const char* name : {"first.bin", "second.bin"}) {
+        outputs.claim(folder.path(name));
+        writeWholeFile(outputs.begin(folder.path(name)), {'x'});
+    }
+    writeText(folder.path("second.bin"), "appeared meanwhile");
+    EXPECT_THROW(outputs.commit(), HostError);
+    EXPECT_FALSE(fileExists(folder.path("first.bin")));
+    EXPECT_EQ("appeared meanwhile", readText(folder.path("second.bin")));
+}
+
 TEST(PendingOutputs, MissingFolderIsRefused) {
     ScratchFolder folder;
     PendingOutputs outputs(false);

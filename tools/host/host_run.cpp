@@ -57,7 +57,8 @@ void applyParameterSettings(EffectInstance& effect, const PluginLibrary& library
     std::vector<ParameterSetting> settings;
     for (const std::string& text : options.parameterSettings)
         settings.push_back(parseParameterSetting(text));
-    const std::vector<ParameterInfo> parameters = describeParameters(library);
+    const std::vector<ParameterInfo> parameters =
+        describeParameters(library, effect.sampleRate(), options.blockSize);
     for (const ParameterSetting& setting : settings) {
         const auto [index, normalised] =
             resolveParameterSetting(setting, parameters, options.force);

@@ -78,8 +78,10 @@ ParameterSetting parseParameterSetting(const std::string& text) {
     return setting;
 }
 
-std::vector<ParameterInfo> describeParameters(const PluginLibrary& library) {
+std::vector<ParameterInfo> describeParameters(const PluginLibrary& library, float sampleRate,
+                                              int32_t blockSize) {
     EffectInstance scratch(library);
+    scratch.prepare(sampleRate, blockSize);
     std::vector<ParameterInfo> parameters(scratch.parameterCount());
     for (int32_t index = 0; index < scratch.parameterCount(); ++index) {
         ParameterInfo& info = parameters[index];

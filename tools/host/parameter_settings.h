@@ -33,9 +33,10 @@ struct ParameterInfo {
     PlainRange range;
 };
 
-// Learns every parameter's name and plain range from a scratch effect of the same library, so
-// the effect that does the work is not touched.
-std::vector<ParameterInfo> describeParameters(const PluginLibrary& library);
+// Learns every parameter's name and plain range from a scratch effect of the same library,
+// prepared like the working one, so the effect that does the work is not touched.
+std::vector<ParameterInfo> describeParameters(const PluginLibrary& library, float sampleRate,
+                                              int32_t blockSize);
 
 // Resolves a setting to (index, normalised value). Refuses an unknown name or index, and a
 // value outside the parameter's range unless forced; throws HostError.

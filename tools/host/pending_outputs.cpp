@@ -74,10 +74,21 @@ void PendingOutputs::moveIntoPlace(const Output& output) const {
 }
 
 void PendingOutputs::commit() {
-    for (Output& output : outputs) {
-        if (output.temporary.empty()) continue;
-        moveIntoPlace(output);
-        output.temporary.clear();
+    std::vector<std::string> placed;
+    try {
+        for (Output& output : outputs) {
+            if (output.temporary.empty()) continue;
+            moveIntoPlace(output);
+            output.temporary.clear();
+            placed.push_back(output.target);
+        }
+    } catch (const HostError&) {
+        // Without overwriting, every placed target is a new file of this run: take them back
+        // so the run leaves nothing. Replaced files cannot be restored, so those stay.
+        if (!overwrite)
+            for (const std::string& target : placed)
+                unlink(target.c_str());
+        throw;
     }
 }
 
