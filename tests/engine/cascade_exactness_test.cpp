@@ -204,6 +204,77 @@ TEST(CascadeExactness, DecayIntoSilenceKeepsEveryBit) {
     expectExactInBlocks(scene, 256, "blocks of 256");
 }
 
+namespace {
+// A band and three inputs whose sum, divided by a0, lands right beside a point where rounding to
+// single changes: a quotient formed any other way than by the one division would round to a
+// different float there.
+struct NearRoundingPoint {
+    float a0, b; // b0 = b1 = b2 = b, a power of two; a1 = a2 = 0
+    float x2, x1, x; // sum = (b x1 + b x) + b x2, exact
+};
+
+// Searches near points halfway between two floats of `magnitude` (a float of the right size)
+// for a sum whose product with 1 / a0 rounds to single apart from its quotient by a0.
+NearRoundingPoint findNearRoundingPoint(std::mt19937& rng, float magnitude, float b) {
+    for (int attempt = 0; attempt < 1000000; ++attempt) {
+        const float a0 = uniform(rng, 1.0f, 2.0f);
+        const float below = magnitude * uniform(rng, 1.0f, 2.0f);
+        const double halfway = (double(below) + std::nextafter(below, 2.0f * below)) / 2.0;
+        double sum = halfway * a0;
+        for (int step = 0; step < 6; ++step, sum = std::nextafter(sum, 2.0 * sum)) {
+            if (float(sum * (1.0 / a0)) == float(sum / a0)) continue;
+            // Three floats whose sums are exact: the top bits, the next ones, the rest.
+            const double scaled = sum / b;
+            const float high = float(scaled);
+            const float middle = float(scaled - high);
+            const float low = float(scaled - high - middle);
+            if ((double(middle) + low) + high == scaled) return {a0, b, high, middle, low};
+        }
+    }
+    ADD_FAILURE() << "no sum near a rounding point found";
+    return {};
+}
+
+// Band `position` holds the found case; the others pass their input through exactly.
+Scene nearRoundingPointScene(int position, const NearRoundingPoint& left,
+                             const NearRoundingPoint& right) {
+    Scene scene{TarvicProgram{}, std::vector<float>(40, 0.0f), std::vector<float>(40, 0.0f)};
+    EqBand& band = scene.program.bands[position];
+    band.a0 = left.a0; // both channels share the band: left and right use the left's a0
+    band.b0 = band.b1 = band.b2 = left.b;
+    band.a1 = band.a2 = 0.0f;
+    const NearRoundingPoint* cases[2] = {&left, &right};
+    std::vector<float>* channels[2] = {&scene.left, &scene.right};
+    for (int c = 0; c < 2; ++c) {
+        (*channels[c])[0] = cases[c]->x2;
+        (*channels[c])[1] = cases[c]->x1;
+        (*channels[c])[2] = cases[c]->x;
+    }
+    return scene;
+}
+} // namespace
+
+TEST(CascadeExactness, SumsBesideARoundingPointTakeTheTrueQuotient) {
+    std::mt19937 rng(31);
+    struct Range {
+        const char* what;
+        float magnitude, b;
+    };
+    const Range ranges[] = {
+        {"halfway between normal floats", 1.0f, 1.0f},
+        {"halfway between subnormal floats", 1e-41f, 0x1p-100f},
+    };
+    for (const Range& range : ranges) {
+        const NearRoundingPoint found = findNearRoundingPoint(rng, range.magnitude, range.b);
+        // The right channel's sum uses the same three inputs against the left's a0: still exact,
+        // and a second lane of the same vector.
+        for (int position = 0; position < kBandCount; ++position) {
+            Scene scene = nearRoundingPointScene(position, found, found);
+            expectExactInBlocks(scene, scene.left.size(), range.what);
+        }
+    }
+}
+
 TEST(CascadeExactness, UnsoundBandsPassThroughBetweenExactOnes) {
     std::mt19937 rng(19);
     for (const Runner& runner : runners()) {

@@ -1,0 +1,57 @@
+// Two double lanes in SSE2 registers: the operations the skewed cascade needs, for the x86-64
+// baseline. Included only by the SSE2 kernel's file; everything here has internal linkage.
+#pragma once
+
+#include <emmintrin.h>
+
+#include <cstdint>
+
+namespace {
+
+struct Sse2Lanes {
+    static constexpr int kLanes = 2;
+    using Doubles = __m128d;
+    using Singles = __m128; // the low two of four floats hold the lanes
+    using Mask = __m128d;
+
+    static Doubles load(const double* p) { return _mm_load_pd(p); }
+    static void store(double* p, Doubles v) { _mm_store_pd(p, v); }
+    static Doubles broadcast(double v) { return _mm_set1_pd(v); }
+
+    // Band 0's input is the block's left and right sample; every other band's is the lower
+    // band's output, and with two lanes the lower band is the whole lower vector.
+    static Doubles firstBandInput(__m128d pair, Doubles) { return pair; }
+    static Doubles shiftOneBand(Doubles lower, Doubles) { return lower; }
+
+    // No fused multiply-add here: the products are exact, so a separate add rounds the same.
+    static Doubles mul(Doubles a, Doubles b) { return _mm_mul_pd(a, b); }
+    static Doubles mulAdd(Doubles a, Doubles b, Doubles c) {
+        return _mm_add_pd(_mm_mul_pd(a, b), c);
+    }
+    static Doubles negMulAdd(Doubles a, Doubles b, Doubles c) {
+        return _mm_sub_pd(c, _mm_mul_pd(a, b));
+    }
+    static Doubles div(Doubles a, Doubles b) { return _mm_div_pd(a, b); }
+
+    static Singles toSingle(Doubles v) { return _mm_cvtpd_ps(v); }
+    static Doubles toDouble(Singles v) { return _mm_cvtps_pd(v); }
+    static __m128 lowSingles(Singles v) { return v; }
+
+    // True when a lane's bits, read as 32-bit halves, fall in a range the caller names: each
+    // half is masked, offset and compared as signed (see the cascade for the constants).
+    static bool anyHalfBelow(Doubles v, int64_t keep, int64_t offset, int64_t limit) {
+        const __m128i bits = _mm_castpd_si128(v);
+        const __m128i halves =
+            _mm_add_epi32(_mm_and_si128(bits, _mm_set1_epi64x(keep)), _mm_set1_epi64x(offset));
+        return _mm_movemask_epi8(_mm_cmpgt_epi32(_mm_set1_epi64x(limit), halves)) != 0;
+    }
+
+    static Doubles add(Doubles a, Doubles b) { return _mm_add_pd(a, b); }
+    static Mask atLeast(Doubles a, Doubles b) { return _mm_cmpge_pd(a, b); }
+    static Mask equal(Doubles a, Doubles b) { return _mm_cmpeq_pd(a, b); }
+    static Doubles select(Mask m, Doubles ifSet, Doubles ifClear) {
+        return _mm_or_pd(_mm_and_pd(m, ifSet), _mm_andnot_pd(m, ifClear));
+    }
+};
+
+} // namespace
