@@ -1,0 +1,139 @@
+// Windows without a display: each is an image surface placed at its parent's simulated screen
+// position, with a queue of pending paints.
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/linux/cairo_device.h"
+
+namespace platform {
+
+struct Window {
+    void* parent;
+    EventHandler handler;
+    void* owner;
+    Device* pixels; // the window's surface
+    bool dropTarget;
+    std::deque<Rect> pendingPaints;
+};
+
+namespace {
+
+struct WindowRegistry {
+    std::vector<Window*> open;
+    std::map<void*, Point> parentOrigins;
+};
+
+WindowRegistry& registry() {
+    static WindowRegistry windows;
+    return windows;
+}
+
+Point originOf(const Window* window) {
+    auto found = registry().parentOrigins.find(window->parent);
+    return found == registry().parentOrigins.end() ? Point{0, 0} : found->second;
+}
+
+} // namespace
+
+Window* createChildWindow(void* parent, int32_t width, int32_t height, EventHandler handler,
+                          void* owner) {
+    if (!parent) return nullptr;
+    auto* window = new Window{parent, handler, owner, createMemoryDevice(width, height), false, {}};
+    registry().open.push_back(window);
+    return window;
+}
+
+void destroyWindow(Window* window) {
+    if (!window) return;
+    auto& open = registry().open;
+    open.erase(std::remove(open.begin(), open.end(), window), open.end());
+    destroyMemoryDevice(window->pixels);
+    delete window;
+}
+
+void resizeWindow(Window* window, int32_t width, int32_t height) {
+    if (!window) return;
+    Device* resized = createMemoryDevice(width, height);
+    copyPixels(resized, Rect{0, 0, width, height}, window->pixels, Point{0, 0});
+    destroyMemoryDevice(window->pixels);
+    window->pixels = resized;
+}
+
+Rect windowScreenRect(Window* window) {
+    if (!window) return Rect{0, 0, 0, 0};
+    const Point origin = originOf(window);
+    return Rect{origin.x, origin.y, origin.x + inspect::width(window->pixels),
+                origin.y + inspect::height(window->pixels)};
+}
+
+Device* getWindowDevice(Window* window) {
+    if (!window || !window->pixels) return nullptr;
+    return linux_detail::createDevice(window->pixels->surface);
+}
+
+void releaseWindowDevice(Window*, Device* device) {
+    linux_detail::destroyDevice(device);
+}
+
+void setDropTarget(Window* window, bool enabled) {
+    if (window) window->dropTarget = enabled;
+}
+
+void dispatchOnePendingPaint() {
+    for (Window* window : registry().open) {
+        if (window->pendingPaints.empty()) continue;
+        Event paint{EventType::Paint, window->pendingPaints.front(), {0, 0}, 0, 0, nullptr};
+        window->pendingPaints.pop_front();
+        paint.device = getWindowDevice(window);
+        if (window->handler) window->handler(window->owner, paint);
+        releaseWindowDevice(window, paint.device);
+        return;
+    }
+}
+
+namespace headless {
+
+void placeParent(void* parent, Point screenOrigin) {
+    registry().parentOrigins[parent] = screenOrigin;
+}
+
+Window* lastCreatedWindow() {
+    return registry().open.empty() ? nullptr : registry().open.back();
+}
+
+size_t openWindowCount() {
+    return registry().open.size();
+}
+
+Device* windowPixels(Window* window) {
+    return window ? window->pixels : nullptr;
+}
+bool isDropTarget(Window* window) {
+    return window && window->dropTarget;
+}
+
+bool deliver(Window* window, const Event& event) {
+    if (!window || !window->handler) return false;
+    const bool dragEvent = event.type == EventType::DragEnter ||
+                           event.type == EventType::DragMove ||
+                           event.type == EventType::DragLeave || event.type == EventType::Drop;
+    if (dragEvent && !window->dropTarget) return false;
+    return window->handler(window->owner, event);
+}
+
+void invalidate(Window* window, const Rect& area) {
+    if (window) window->pendingPaints.push_back(area);
+}
+
+size_t pendingPaints() {
+    size_t count = 0;
+    for (const Window* window : registry().open)
+        count += window->pendingPaints.size();
+    return count;
+}
+
+} // namespace headless
+} // namespace platform

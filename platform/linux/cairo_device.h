@@ -1,0 +1,71 @@
+// What the platform's drawing handles are on Linux: cairo image surfaces (premultiplied 32-bit
+// pixels) and the state a device context keeps. Shared by every Linux back end.
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/drawing.h"
+
+namespace platform {
+
+struct Pen {
+    int32_t style;
+    int32_t width;
+    Colour colour;
+    bool drawsNothing;
+};
+
+struct Brush {
+    Colour colour;
+};
+
+struct Font {
+    int32_t pixelHeight;
+    bool underline;
+    std::string face;           // the name asked for
+    std::string resolvedFamily; // the family fontconfig chose for it
+    cairo_font_face_t* cairoFace;
+};
+
+// Rows bottom-up, blue-green-red-alpha; `hasAlpha` is false for plain bitmaps.
+struct Image {
+    int32_t width;
+    int32_t height;
+    bool hasAlpha;
+    std::vector<uint8_t> bits;
+};
+
+struct Device {
+    cairo_surface_t* surface; // one reference held; null for a device without pixels
+    Pen* pen;
+    Brush* brush;
+    Font* font;
+    Colour backgroundColour;
+    Colour textColour;
+    bool opaqueBackground;
+    bool copyPenMode;
+    bool clipped;
+    Rect clip;
+    uint32_t clipChanges;
+    Point current;
+};
+
+namespace linux_detail {
+
+// A device drawing onto `surface` (which it references), with the default objects selected.
+Device* createDevice(cairo_surface_t* surface);
+void destroyDevice(Device* device);
+
+// A cairo context on the device's surface with its clip applied and antialiasing off;
+// null when the device has no pixels. Destroy it with cairo_destroy.
+cairo_t* beginDrawing(Device* device);
+void setSourceColour(cairo_t* cr, Colour colour);
+
+Font* defaultFont();
+const char* resolvedFontFamily(const Font* font);
+
+} // namespace linux_detail
+} // namespace platform

@@ -1,0 +1,147 @@
+// Images (bottom-up blue-green-red-alpha rows) and the copies between devices and images.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/linux/cairo_device.h"
+
+namespace platform {
+namespace {
+
+// The pixels of `image` under `area` from `origin`, top-down, in a surface of its own: cairo
+// surfaces cannot run bottom-up. Parts beyond the image stay transparent black.
+cairo_surface_t* sourceRegion(const Image* image, int32_t width, int32_t height, Point origin,
+                              cairo_format_t format) {
+    cairo_surface_t* region = cairo_image_surface_create(format, width, height);
+    if (cairo_surface_status(region) != CAIRO_STATUS_SUCCESS) return region;
+    uint8_t* data = cairo_image_surface_get_data(region);
+    const int32_t stride = cairo_image_surface_get_stride(region);
+    const int32_t rowBytes = imageRowBytes(image);
+    std::memset(data, 0, static_cast<size_t>(stride) * height);
+    for (int32_t row = 0; row < height; ++row) {
+        const int32_t y = origin.y + row;
+        if (y < 0 || y >= image->height) continue;
+        const int32_t firstColumn = origin.x < 0 ? -origin.x : 0;
+        const int32_t endColumn = std::min(width, image->width - origin.x);
+        if (endColumn <= firstColumn) continue;
+        const uint8_t* from = image->bits.data() +
+                              static_cast<size_t>(image->height - 1 - y) * rowBytes +
+                              static_cast<size_t>(origin.x + firstColumn) * 4;
+        std::memcpy(data + static_cast<size_t>(row) * stride + firstColumn * 4, from,
+                    static_cast<size_t>(endColumn - firstColumn) * 4);
+    }
+    cairo_surface_mark_dirty(region);
+    return region;
+}
+
+int32_t width(const Rect& r) {
+    return r.right - r.left;
+}
+int32_t height(const Rect& r) {
+    return r.bottom - r.top;
+}
+
+// Paints `source` (placed at area's top-left) into `area` of the device.
+void paintInto(Device* device, const Rect& area, cairo_surface_t* source, cairo_operator_t op,
+               double alpha) {
+    cairo_t* cr = linux_detail::beginDrawing(device);
+    if (!cr) return;
+    cairo_rectangle(cr, area.left, area.top, width(area), height(area));
+    cairo_clip(cr);
+    cairo_set_operator(cr, op);
+    cairo_set_source_surface(cr, source, area.left, area.top);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_destroy(cr);
+}
+
+bool drawable(Device* device, const Rect& area, const Image* image) {
+    return device && device->surface && image && width(area) > 0 && height(area) > 0;
+}
+
+} // namespace
+
+Image* createImage(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    auto* image = new (std::nothrow) Image{width, height, true, {}};
+    if (!image) return nullptr;
+    try {
+        image->bits.assign(static_cast<size_t>(imageRowBytes(image)) * height, 0);
+    } catch (const std::bad_alloc&) {
+        delete image;
+        return nullptr;
+    }
+    return image;
+}
+
+void destroyImage(Image* image) {
+    delete image;
+}
+uint8_t* imageBits(Image* image) {
+    return image ? image->bits.data() : nullptr;
+}
+int32_t imageRowBytes(const Image* image) {
+    return image ? image->width * 4 : 0;
+}
+int32_t imageWidth(const Image* image) {
+    return image ? image->width : 0;
+}
+int32_t imageHeight(const Image* image) {
+    return image ? image->height : 0;
+}
+
+void drawImage(Device* device, const Rect& area, Image* image, Point sourceOrigin) {
+    if (!drawable(device, area, image)) return;
+    cairo_surface_t* source =
+        sourceRegion(image, width(area), height(area), sourceOrigin, CAIRO_FORMAT_RGB24);
+    paintInto(device, area, source, CAIRO_OPERATOR_SOURCE, 1.0);
+    cairo_surface_destroy(source);
+}
+
+void blendImage(Device* device, const Rect& area, Image* image, Point sourceOrigin,
+                uint8_t constantAlpha, bool perPixelAlpha) {
+    if (!drawable(device, area, image)) return;
+    const cairo_format_t format = perPixelAlpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+    cairo_surface_t* source = sourceRegion(image, width(area), height(area), sourceOrigin, format);
+    paintInto(device, area, source, CAIRO_OPERATOR_OVER, constantAlpha / 255.0);
+    cairo_surface_destroy(source);
+}
+
+void drawImageKeyed(Device* device, const Rect& area, Image* image, Point sourceOrigin,
+                    Colour key) {
+    if (!drawable(device, area, image)) return;
+    cairo_surface_t* source =
+        sourceRegion(image, width(area), height(area), sourceOrigin, CAIRO_FORMAT_ARGB32);
+    // Pixels of the key colour become transparent, all others opaque.
+    uint8_t* data = cairo_image_surface_get_data(source);
+    const int32_t stride = cairo_image_surface_get_stride(source);
+    for (int32_t y = 0; y < height(area); ++y) {
+        for (int32_t x = 0; x < width(area); ++x) {
+            uint8_t* pixel = data + static_cast<size_t>(y) * stride + x * 4;
+            const Colour colour = pixel[2] | pixel[1] << 8 | pixel[0] << 16;
+            if (colour == (key & 0xFFFFFF)) {
+                std::memset(pixel, 0, 4);
+            } else {
+                pixel[3] = 255;
+            }
+        }
+    }
+    cairo_surface_mark_dirty(source);
+    paintInto(device, area, source, CAIRO_OPERATOR_OVER, 1.0);
+    cairo_surface_destroy(source);
+}
+
+void copyPixels(Device* destination, const Rect& area, Device* source, Point sourceOrigin) {
+    if (!destination || !source || !source->surface) return;
+    if (width(area) <= 0 || height(area) <= 0) return;
+    cairo_t* cr = linux_detail::beginDrawing(destination);
+    if (!cr) return;
+    cairo_rectangle(cr, area.left, area.top, width(area), height(area));
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, source->surface, area.left - sourceOrigin.x,
+                             area.top - sourceOrigin.y);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+}
+
+} // namespace platform

@@ -1,0 +1,82 @@
+// Pens, brushes and fonts. Fonts are found by name through fontconfig, so "Arial" resolves to
+// its metric-compatible stand-in (Liberation Sans on Debian).
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+
+#include "platform/linux/cairo_device.h"
+
+namespace platform {
+
+Pen* createPen(int32_t style, int32_t width, Colour colour) {
+    return new Pen{style, width < 1 ? 1 : width, colour & 0xFFFFFF, false};
+}
+
+Brush* createSolidBrush(Colour colour) {
+    return new Brush{colour & 0xFFFFFF};
+}
+
+void destroyPen(Pen* pen) {
+    if (pen != nullPen()) delete pen;
+}
+void destroyBrush(Brush* brush) {
+    delete brush;
+}
+
+namespace {
+
+std::string familyOf(FcPattern* pattern) {
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(pattern, FC_FAMILY, 0, &family) != FcResultMatch) return {};
+    return reinterpret_cast<const char*>(family);
+}
+
+Font* matchFont(const FontDescription& description) {
+    FcPattern* wanted = FcPatternCreate();
+    const char* face = description.face ? description.face : "";
+    FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>(face));
+    FcPatternAddString(
+        wanted, FC_FAMILY,
+        reinterpret_cast<const FcChar8*>(description.decorative ? "serif" : "sans-serif"));
+    FcPatternAddInteger(wanted, FC_WEIGHT, description.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(wanted, FC_SLANT, description.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddDouble(wanted, FC_PIXEL_SIZE, description.pixelHeight);
+    FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+    FcDefaultSubstitute(wanted);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(nullptr, wanted, &result);
+    FcPatternDestroy(wanted);
+    if (!found) return nullptr;
+
+    auto* font = new Font{description.pixelHeight, description.underline, face, familyOf(found),
+                          cairo_ft_font_face_create_for_pattern(found)};
+    FcPatternDestroy(found); // the cairo face keeps its own reference
+    return font;
+}
+
+} // namespace
+
+Font* createFont(const FontDescription& description) {
+    if (description.pixelHeight <= 0) return nullptr;
+    return matchFont(description);
+}
+
+void destroyFont(Font* font) {
+    if (!font || font == linux_detail::defaultFont()) return;
+    cairo_font_face_destroy(font->cairoFace);
+    delete font;
+}
+
+namespace linux_detail {
+
+// The font a fresh device holds before any is selected, like a system's default font.
+Font* defaultFont() {
+    static Font* font = matchFont(FontDescription{16, true, false, false, false, "DejaVu Sans"});
+    return font;
+}
+
+const char* resolvedFontFamily(const Font* font) {
+    return font ? font->resolvedFamily.c_str() : "";
+}
+
+} // namespace linux_detail
+} // namespace platform

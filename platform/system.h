@@ -1,0 +1,122 @@
+// Windows, their events, input state, time, cursors, the library's resources, the single-line
+// edit box and drag and drop.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace platform {
+
+struct Device;
+struct Image;
+struct Window;
+struct EditBox;
+struct Cursor;
+
+// --- Events, handed as plain values to the one handler of a window. Drawing into the window
+// happens only inside the handler of a Paint event or through a device obtained with
+// getWindowDevice.
+enum class EventType {
+    Paint,       // `area`: the damaged rectangle, window coordinates; `device` paints it
+    ButtonPress, // `position`: window coordinates
+    Wheel,       // `position`: screen coordinates; `wheelDelta`: 120 per notch, away from the user
+    Destroy,     // the window is going away from outside
+    DragEnter,   // `position`: screen coordinates; `itemCount`: items the drag carries
+    DragMove,
+    DragLeave,
+    Drop,
+};
+
+struct Event {
+    EventType type;
+    Rect area;
+    Point position;
+    int32_t wheelDelta;
+    int32_t itemCount;
+    Device* device;
+};
+
+// The answer of a drag event: whether the drag source is told "move" (true) or "none".
+using EventHandler = bool (*)(void* owner, const Event& event);
+
+// --- Windows
+// A visible child window of `parent` (the host's window handle) at (0, 0) of the parent.
+Window* createChildWindow(void* parent, int32_t width, int32_t height, EventHandler handler,
+                          void* owner);
+void destroyWindow(Window* window);
+void resizeWindow(Window* window, int32_t width, int32_t height); // keeps the position
+Rect windowScreenRect(Window* window);
+Device* getWindowDevice(Window* window);
+void releaseWindowDevice(Window* window, Device* device);
+// Dispatches at most one pending paint of the calling thread's windows.
+void dispatchOnePendingPaint();
+// Drag events reach the window's handler only while it is a drop target.
+void setDropTarget(Window* window, bool enabled);
+
+// --- Input, read synchronously
+struct InputState {
+    bool primaryButton;
+    bool middleButton;
+    bool secondaryButton;
+    bool shift;
+    bool control;
+    bool alt;
+};
+InputState inputState();
+bool buttonsSwapped(); // the user swapped the primary and secondary buttons
+Point pointerScreenPosition();
+uint32_t doubleClickTime(); // milliseconds
+
+// --- Time
+uint32_t tickCount(); // milliseconds, wrapping
+void sleepMilliseconds(uint32_t milliseconds);
+
+// --- Cursors
+enum class CursorShape {
+    Arrow,
+    Wait,
+    ResizeHorizontal,
+    ResizeVertical,
+    Move,
+    ResizeNorthEastSouthWest,
+    ResizeNorthWestSouthEast,
+    NotAllowed,
+    Hand,
+};
+Cursor* systemCursor(CursorShape shape);
+Cursor* currentCursor();
+void setCursor(Cursor* cursor);
+
+// --- Resources of the library, by type and number
+struct ResourceBytes {
+    const uint8_t* data;
+    size_t size;
+};
+bool findResource(const char* type, int32_t number, ResourceBytes& found);
+// A plain bitmap resource (no alpha); null when there is none. The caller destroys it.
+Image* loadBitmapResource(int32_t number);
+
+// --- Single-line edit box over a window
+enum class EditBoxEvent { FocusLost, Enter };
+using EditBoxHandler = void (*)(void* owner, EditBoxEvent event);
+struct EditBoxStyle {
+    TextAlign align;
+    int32_t fontPixelHeight;
+    const char* fontFace;
+    Colour textColour;
+    Colour backColour;
+};
+// Opens with `text` (at most 255 characters kept), all of it selected, holding the keyboard focus.
+EditBox* createEditBox(Window* parent, const Rect& area, const char* text,
+                       const EditBoxStyle& style, EditBoxHandler handler, void* owner);
+// Copies at most size - 1 characters and a terminator.
+void editBoxText(EditBox* box, char* text, size_t size);
+void destroyEditBox(EditBox* box);
+
+// --- Per-thread services the windowing needs (paired calls)
+void beginThreadServices();
+void endThreadServices();
+
+} // namespace platform

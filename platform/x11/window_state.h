@@ -1,0 +1,38 @@
+// What the x11 back end keeps for each window of ours, shared by its windows, events, cursors
+// and edit boxes.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <cairo.h>
+
+#include <vector>
+
+#include "platform/system.h"
+
+namespace platform {
+
+struct Window {
+    ::Window handle;
+    ::Window root;
+    EventHandler handler;
+    void* owner;
+    int32_t width;
+    int32_t height;
+    cairo_surface_t* surface; // draws straight onto the window
+    bool gone;                // destroyed from outside; only destroyWindow may follow
+    bool damaged;             // exposed areas wait for a paint, gathered into `damage`
+    Rect damage;
+    bool dropTarget;
+};
+
+namespace x11_detail {
+
+// Our open windows, oldest first.
+std::vector<Window*>& openWindows();
+Window* windowWithHandle(::Window handle);
+
+// The window's X window is gone: its surface stops drawing and it is never touched again.
+void markGone(Window* window);
+
+} // namespace x11_detail
+} // namespace platform

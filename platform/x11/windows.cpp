@@ -1,0 +1,144 @@
+// Child windows of the host's window, each drawn through a cairo surface on the window itself so
+// that a copy from a memory device reaches the screen in one transfer.
+#include <X11/Xutil.h>
+#include <cairo-xlib.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/linux/cairo_device.h"
+#include "platform/x11/cursors.h"
+#include "platform/x11/display.h"
+#include "platform/x11/events.h"
+#include "platform/x11/window_state.h"
+#include "platform/x11/x11.h"
+
+namespace platform {
+namespace x11_detail {
+
+std::vector<Window*>& openWindows() {
+    static std::vector<Window*> windows;
+    return windows;
+}
+
+Window* windowWithHandle(::Window handle) {
+    for (Window* window : openWindows()) {
+        if (window->handle == handle && !window->gone) return window;
+    }
+    return nullptr;
+}
+
+void markGone(Window* window) {
+    window->gone = true;
+    window->damaged = false;
+    cairo_surface_finish(window->surface);
+}
+
+} // namespace x11_detail
+
+namespace {
+
+// No background: the server leaves exposed areas alone until our paint fills them, so nothing
+// flickers; the contents stay in the top-left corner when the window is resized.
+::Window createXWindow(Display* display, ::Window parent, int32_t width, int32_t height) {
+    XSetWindowAttributes attributes{};
+    attributes.background_pixmap = None;
+    attributes.bit_gravity = NorthWestGravity;
+    attributes.event_mask = ExposureMask | ButtonPressMask | StructureNotifyMask;
+    return XCreateWindow(display, parent, 0, 0, width, height, 0, CopyFromParent, InputOutput,
+                         CopyFromParent, CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
+}
+
+// Asks the server about the new window; that round trip also reports whether the parent was
+// a real window.
+bool describe(Display* display, ::Window handle, uint64_t errorsBefore,
+              XWindowAttributes& attributes) {
+    const bool answered = XGetWindowAttributes(display, handle, &attributes) != 0;
+    return answered && x11_detail::errorCount() == errorsBefore;
+}
+
+} // namespace
+
+Window* createChildWindow(void* parent, int32_t width, int32_t height, EventHandler handler,
+                          void* owner) {
+    if (!parent || width <= 0 || height <= 0) return nullptr;
+    Display* display = x11_detail::acquireDisplay();
+    if (!display) return nullptr;
+    const auto parentHandle = static_cast<::Window>(reinterpret_cast<uintptr_t>(parent));
+    const uint64_t errorsBefore = x11_detail::errorCount();
+    const ::Window handle = createXWindow(display, parentHandle, width, height);
+    XWindowAttributes attributes;
+    if (!describe(display, handle, errorsBefore, attributes)) {
+        if (handle) XDestroyWindow(display, handle);
+        x11_detail::releaseDisplay();
+        return nullptr;
+    }
+    cairo_surface_t* surface =
+        cairo_xlib_surface_create(display, handle, attributes.visual, width, height);
+    auto* window = new Window{handle, attributes.root, handler, owner, width, height,
+                              surface, false, false, Rect{0, 0, 0, 0}, false};
+    x11_detail::openWindows().push_back(window);
+    x11_detail::applyCurrentCursor(display, handle);
+    XMapWindow(display, handle);
+    XFlush(display);
+    return window;
+}
+
+void destroyWindow(Window* window) {
+    if (!window) return;
+    auto& open = x11_detail::openWindows();
+    open.erase(std::remove(open.begin(), open.end(), window), open.end());
+    x11_detail::forgetEventsOf(window);
+    Display* display = x11_detail::currentDisplay();
+    cairo_surface_destroy(window->surface);
+    if (!window->gone) XDestroyWindow(display, window->handle);
+    delete window;
+    x11_detail::releaseDisplay();
+}
+
+void resizeWindow(Window* window, int32_t width, int32_t height) {
+    if (!window || window->gone || width <= 0 || height <= 0) return;
+    Display* display = x11_detail::currentDisplay();
+    XResizeWindow(display, window->handle, width, height);
+    cairo_xlib_surface_set_size(window->surface, width, height);
+    window->width = width;
+    window->height = height;
+    XFlush(display);
+}
+
+Rect windowScreenRect(Window* window) {
+    if (!window || window->gone) return Rect{0, 0, 0, 0};
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(x11_detail::currentDisplay(), window->handle, window->root, 0, 0, &x,
+                          &y, &child);
+    return Rect{x, y, x + window->width, y + window->height};
+}
+
+Device* getWindowDevice(Window* window) {
+    if (!window || window->gone) return nullptr;
+    return linux_detail::createDevice(window->surface);
+}
+
+void releaseWindowDevice(Window* window, Device* device) {
+    linux_detail::destroyDevice(device);
+    if (!window || window->gone) return;
+    cairo_surface_flush(window->surface);
+    XFlush(x11_detail::currentDisplay());
+}
+
+// Only the flag for now: the XDND protocol (XdndAware on the window, then the position, drop
+// and leave client messages turned into drag events) goes here.
+void setDropTarget(Window* window, bool enabled) {
+    if (window) window->dropTarget = enabled;
+}
+
+namespace x11 {
+
+unsigned long nativeWindow(Window* window) {
+    return window && !window->gone ? window->handle : 0;
+}
+
+} // namespace x11
+} // namespace platform

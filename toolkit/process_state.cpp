@@ -1,0 +1,7 @@
+#include "toolkit/process_state.h"
+
+namespace toolkit {
+
+bool buttonsSwapped = false;
+
+} // namespace toolkit

@@ -1,0 +1,83 @@
+// The root of the view tree and its bridge to the platform window: painting through a back
+// buffer, idle redraws of dirty views, key routing to the focus view, the modal view, size and
+// position among the host's windows, the pointer shape and the drop target.
+#pragma once
+
+#include "toolkit/views/view_container.h"
+
+namespace platform {
+struct Window;
+struct Cursor;
+} // namespace platform
+
+namespace toolkit {
+
+class CDropTarget;
+
+class CFrame : public CViewContainer {
+  public:
+    CFrame(const CRect& size, void* systemWindow, AEffGUIEditor* editor);
+    ~CFrame() override;
+
+    using CViewContainer::onWheel;
+
+    void draw(CDrawContext* context) override;
+    void drawRect(CDrawContext* context, const CRect& updateRect) override;
+    void onMouseDown(CDrawContext* context, CPoint& where, MouseButtons buttons) override;
+    int32_t onKeyDown(KeyRecord& key) override;
+    int32_t onKeyUp(KeyRecord& key) override;
+    bool onWheel(CDrawContext* context, const CPoint& where, CMouseWheelAxis axis,
+                 float distance) override;
+    void setViewSize(CRect& rect) override;
+    AEffGUIEditor* getEditor() override;
+    bool isOfType(const char* className) override;
+    void update(CDrawContext* context) override;
+    CView* getViewUnderCursor() override;
+    bool moveFocus(CView* from, bool backwards) override;
+
+    virtual bool open(CPoint* position = nullptr);
+    virtual bool close();
+    virtual bool isOpen();
+    virtual void idle();
+    virtual void pumpIdle();
+    virtual uint32_t currentTicks();
+    virtual int32_t getKnobMouseMode();
+    virtual bool setPosition(int32_t x, int32_t y);
+    virtual bool getPosition(int32_t& x, int32_t& y);
+    virtual bool setSize(int32_t width, int32_t height);
+    virtual bool getSize(CRect& rect);
+    virtual bool getSize(CRect* rect);
+    virtual bool setModalView(CView* view);
+    virtual CView* getModalView();
+    virtual void beginParameterEdit(int32_t index);
+    virtual void endParameterEdit(int32_t index);
+    virtual bool getCursorPosition(CPoint& where);
+    virtual void setCursor(int32_t type);
+    virtual void setFocusView(CView* view);
+    virtual CView* getFocusView();
+    virtual bool enableDropTarget(bool enable);
+    virtual bool isDropTargetEnabled();
+    virtual void setOpenState(bool state);
+    virtual bool getOpenState();
+    virtual void invalidate(const CRect& rect);
+    virtual bool suspendUpdates(bool state);
+    virtual bool areUpdatesSuspended();
+    virtual void drawView(CView* view);
+
+  protected:
+    AEffGUIEditor* editor;
+    void* systemWindow;
+    CView* modalView = nullptr;
+    CView* focusView = nullptr;
+    bool firstPaintPending = true;
+    bool openState = true;
+    bool dropTargetEnabled = false;
+    bool updatesSuspended = false;
+    platform::Window* window = nullptr;
+    CDropTarget* dropTarget = nullptr;
+    COffscreenContext* backBuffer = nullptr;
+    CDrawContext* frameContext = nullptr;
+    platform::Cursor* defaultCursor = nullptr;
+};
+
+} // namespace toolkit
