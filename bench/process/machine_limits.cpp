@@ -13,8 +13,8 @@ constexpr int kInFlight = 8;
 
 void countDivisions(benchmark::State& state, int lanes) {
     state.counters[kPerDivisionCounter] =
-        benchmark::Counter(1e-9 * kInFlight * lanes, benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+        benchmark::Counter(kInFlight * lanes, benchmark::Counter::kIsIterationInvariantRate |
+                                                  benchmark::Counter::kInvert);
 }
 
 // The numerators pass through an empty asm each round, so the compiler can neither hoist the
@@ -59,23 +59,57 @@ __attribute__((target("avx512f"))) void DivisionThroughput_Avx512(benchmark::Sta
     countDivisions(state, 8);
 }
 
-// One chain of plain steps, each waiting for the previous output: a 1 kHz band at 48 kHz fed
-// a constant, so every value stays an ordinary normal number.
-void BiquadStepLatency(benchmark::State& state) {
+constexpr int kSteps = 1000;
+
+void countSteps(benchmark::State& state) {
+    state.counters[kPerStepCounter] = benchmark::Counter(
+        kSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// A 1 kHz band at 48 kHz fed a constant, so every value stays an ordinary normal number.
+EqBand latencyBand() {
     EqBand band{};
     band.gain = 6.0f;
     band.q = 2.0f;
     band.frequency = 1000.0f;
     designBand(band, 48000.0f);
+    return band;
+}
+
+// One chain of plain steps, each waiting for the previous output.
+void BiquadStepLatency(benchmark::State& state) {
+    const EqBand band = latencyBand();
     ChannelHistory history{};
-    constexpr int kSteps = 1000;
     for (auto _ : state) {
         for (int i = 0; i < kSteps; ++i)
             plain::filterSample(band, history, 0.25f);
         benchmark::DoNotOptimize(history);
     }
-    state.counters[kPerStepCounter] = benchmark::Counter(
-        1e-9 * kSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    countSteps(state);
+}
+
+// The same chain as the cascade's kernels take it: fused multiply-adds and the product with
+// the reciprocal in place of the division. This sets the floor of that design, as each chain
+// advances one step per stereo frame.
+__attribute__((target("fma"))) void ReciprocalStepLatency(benchmark::State& state) {
+    if (!__builtin_cpu_supports("fma")) return state.SkipWithError("no FMA here");
+    const EqBand band = latencyBand();
+    const double b0 = band.b0, b1 = band.b1, b2 = band.b2, a1 = band.a1, a2 = band.a2;
+    const double reciprocal = 1.0 / double(band.a0);
+    const double x = 0.25;
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    for (auto _ : state) {
+        for (int i = 0; i < kSteps; ++i) {
+            double sum = __builtin_fma(b0, x, b1 * x1);
+            sum = __builtin_fma(b2, x2, sum);
+            sum = __builtin_fma(-a1, y1, sum);
+            sum = __builtin_fma(-a2, y2, sum);
+            const double y = double(float(sum * reciprocal));
+            x2 = x1, x1 = x, y2 = y1, y1 = y;
+        }
+        benchmark::DoNotOptimize(y1);
+    }
+    countSteps(state);
 }
 } // namespace
 
@@ -84,3 +118,4 @@ BENCHMARK(DivisionThroughput_Sse2);
 BENCHMARK(DivisionThroughput_Avx2);
 BENCHMARK(DivisionThroughput_Avx512);
 BENCHMARK(BiquadStepLatency);
+BENCHMARK(ReciprocalStepLatency);

@@ -37,8 +37,8 @@ struct StereoBuffers {
 
 void countFrames(benchmark::State& state, int32_t frames) {
     state.SetItemsProcessed(state.iterations() * frames);
-    state.counters["ns_per_frame"] = benchmark::Counter(
-        frames * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters[kPerFrameCounter] = benchmark::Counter(
+        frames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The plain loop on the same bands the plug-in designed, copying input to output first as

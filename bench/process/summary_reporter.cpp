@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "bench/process/bench_names.h"
 
@@ -11,12 +10,13 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
         const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
         if (run.run_type == Run::RT_Aggregate && !median) continue;
+        // A single run counts only when there are no repetitions to take the median of.
+        if (!median && run.repetitions > 1) continue;
         std::string key = run.run_name.function_name;
         if (!run.run_name.args.empty()) key += "/" + run.run_name.args;
-        // A single run counts until a median of repetitions replaces it.
-        if (!median && run.repetitions > 1) continue;
+        // Processor time: on a shared machine it leaves out the time other processes took.
         const double scale = benchmark::GetTimeUnitMultiplier(run.time_unit);
-        nanoseconds[key] = run.GetAdjustedRealTime() / scale * 1e9;
+        nanoseconds[key] = run.GetAdjustedCPUTime() / scale * 1e9;
         for (const auto& [name, counter] : run.counters)
             counters[key][name] = counter.value;
     }
@@ -28,40 +28,58 @@ void SummaryReporter::Finalize() {
     ConsoleReporter::Finalize();
 }
 
+double SummaryReporter::processPerFrame(int frames) const {
+    const auto found = nanoseconds.find(kProcessName + "/" + std::to_string(frames));
+    return found == nanoseconds.end() ? 0.0 : found->second / frames;
+}
+
+double SummaryReporter::counter(const std::string& key, const std::string& name) const {
+    const auto run = counters.find(key);
+    if (run == counters.end()) return 0.0;
+    const auto value = run->second.find(name);
+    return value == run->second.end() ? 0.0 : value->second * 1e9;
+}
+
 void SummaryReporter::printRatios() const {
     std::printf("\n%8s %18s %18s %8s\n", "frames", "plain ns/frame", "process ns/frame", "ratio");
     for (int frames : kBlockLengths) {
-        const std::string arg = "/" + std::to_string(frames);
-        const auto plain = nanoseconds.find(kPlainName + arg);
-        const auto fast = nanoseconds.find(kProcessName + arg);
-        if (plain == nanoseconds.end() || fast == nanoseconds.end()) continue;
-        std::printf("%8d %18.2f %18.2f %7.2fx\n", frames, plain->second / frames,
-                    fast->second / frames, plain->second / fast->second);
+        const auto plain = nanoseconds.find(kPlainName + "/" + std::to_string(frames));
+        const double fast = processPerFrame(frames);
+        if (plain == nanoseconds.end() || fast == 0.0) continue;
+        const double plainPerFrame = plain->second / frames;
+        std::printf("%8d %18.2f %18.2f %7.2fx\n", frames, plainPerFrame, fast,
+                    plainPerFrame / fast);
     }
 }
 
 void SummaryReporter::printBound() const {
-    const auto latency = counters.find(kStepLatencyName);
-    if (latency == counters.end()) return;
+    const double step = counter(kStepLatencyName, kPerStepCounter);
+    const double reciprocalStep = counter(kReciprocalStepLatencyName, kPerStepCounter);
     double division = 0.0;
-    for (const auto& [key, values] : counters)
-        if (key.rfind(kDivisionName, 0) == 0) {
-            const double perDivision = values.at(kPerDivisionCounter);
+    for (const auto& [key, values] : counters) {
+        const double perDivision = counter(key, kPerDivisionCounter);
+        if (key.rfind(kDivisionName, 0) == 0 && perDivision > 0.0)
             division = division == 0.0 ? perDivision : std::min(division, perDivision);
-        }
-    const double step = latency->second.at(kPerStepCounter);
-    // Each stereo frame needs one step of every chain: at best the twenty chains overlap
-    // completely, and then either one step's latency or the twenty divisions set the pace.
+    }
+    if (step == 0.0 || division == 0.0) return;
+    // Each stereo frame needs one step of all twenty chains. With a division per step, at best
+    // the chains overlap completely, and then one step's latency or the twenty divisions set
+    // the pace. Without the division (the kernels' way), one step of their own chain does.
     const double bound = std::max(step, kChainsPerFrame * division);
-    std::printf("\nbiquad step latency %.2f ns; division throughput %.2f ns per double\n", step,
-                division);
-    std::printf("bound per stereo frame: %.2f ns (set by %s)\n", bound,
+    std::printf("\nplain biquad step latency %.2f ns; division throughput %.2f ns per double\n",
+                step, division);
+    std::printf("bound per stereo frame with divisions: %.2f ns (set by %s)\n", bound,
                 bound == step ? "the step latency" : "the division throughput");
+    if (reciprocalStep > 0.0)
+        std::printf("latency of the kernels' own step (reciprocal, no division): %.2f ns\n",
+                    reciprocalStep);
     for (int frames : kBlockLengths) {
-        const auto fast = nanoseconds.find(kProcessName + "/" + std::to_string(frames));
-        if (fast == nanoseconds.end()) continue;
-        const double perFrame = fast->second / frames;
-        std::printf("process at %4d frames: %.2f ns/frame, %.0f%% of the bound's speed\n", frames,
-                    perFrame, 100.0 * bound / perFrame);
+        const double fast = processPerFrame(frames);
+        if (fast == 0.0) continue;
+        std::printf("process at %4d frames: %6.2f ns/frame = %3.0f%% of the bound's speed", frames,
+                    fast, 100.0 * bound / fast);
+        if (reciprocalStep > 0.0)
+            std::printf(", %3.0f%% of its own step's", 100.0 * reciprocalStep / fast);
+        std::printf("\n");
     }
 }

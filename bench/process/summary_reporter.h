@@ -16,6 +16,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   private:
     void printRatios() const;
     void printBound() const;
+    double processPerFrame(int frames) const;
+    // A counter's value scaled from seconds to nanoseconds; 0 when the run or counter is missing.
+    double counter(const std::string& key, const std::string& name) const;
 
     // Nanoseconds per iteration and counters by "name/argument": the median over repetitions
     // when there are repetitions, otherwise the single run.
