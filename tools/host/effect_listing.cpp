@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iomanip>
+#include <iterator>
 #include <string>
 
 #include "host/opcodes.h"
