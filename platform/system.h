@@ -52,6 +52,9 @@ Device* getWindowDevice(Window* window);
 void releaseWindowDevice(Window* window, Device* device);
 // Dispatches at most one pending paint of the calling thread's windows.
 void dispatchOnePendingPaint();
+// Hands every pending event of the calling thread's windows to its handler. The editor's idle
+// calls it: where the host's own loop already delivers window events, it does nothing.
+void dispatchPendingEvents();
 // Drag events reach the window's handler only while it is a drop target.
 void setDropTarget(Window* window, bool enabled);
 

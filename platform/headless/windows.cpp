@@ -94,6 +94,9 @@ void dispatchOnePendingPaint() {
     }
 }
 
+// Simulated windows get their events only as a test delivers them.
+void dispatchPendingEvents() {}
+
 namespace headless {
 
 void placeParent(void* parent, Point screenOrigin) {

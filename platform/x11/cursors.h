@@ -1,7 +1,7 @@
 // Pointer shapes: standard X font cursors made on our connection when first shown.
 #pragma once
 
-#include <X11/Xlib.h>
+#include "platform/x11/xlib.h"
 
 namespace platform::x11_detail {
 

@@ -2,7 +2,7 @@
 // last one goes, so a host that opens and closes editors keeps no connection of ours around.
 #pragma once
 
-#include <X11/Xlib.h>
+#include "platform/x11/xlib.h"
 
 #include <cstdint>
 

@@ -1,7 +1,9 @@
 // The edit boxes' share of the event reading.
 #pragma once
 
-#include <X11/Xlib.h>
+#include "platform/x11/xlib.h"
+
+#include "platform/system.h"
 
 namespace platform::x11_detail {
 
@@ -10,5 +12,7 @@ bool handleEditBoxEvent(XEvent& event);
 // A press in a window of ours other than a box ends every edit in progress, as a click
 // elsewhere takes the keyboard focus away.
 void pressOutsideEditBoxes();
+// Hands a queued notification to the box's handler.
+void notifyEditBox(EditBox* box, EditBoxEvent event);
 
 } // namespace platform::x11_detail

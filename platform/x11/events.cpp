@@ -70,7 +70,7 @@ void handleWindowEvent(Window* window, const XEvent& event) {
     case Expose:
         addDamage(window, event.xexpose);
         break;
-    case ButtonPress:
+    case kButtonPressEvent:
         queuePress(window, event.xbutton);
         break;
     case DestroyNotify:
@@ -90,8 +90,6 @@ bool stillOpen(Window* window) {
 
 void deliver(const Pending& next) {
     if (next.box) {
-        // The box's owner looks the box up through the handler it gave; see edit_box.cpp.
-        extern void notifyEditBox(EditBox * box, EditBoxEvent event);
         notifyEditBox(next.box, next.boxEvent);
     } else if (next.window->handler) {
         next.window->handler(next.window->owner, next.event);

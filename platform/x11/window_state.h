@@ -2,7 +2,7 @@
 // and edit boxes.
 #pragma once
 
-#include <X11/Xlib.h>
+#include "platform/x11/xlib.h"
 #include <cairo.h>
 
 #include <vector>

@@ -1,5 +1,7 @@
 // Child windows of the host's window, each drawn through a cairo surface on the window itself so
 // that a copy from a memory device reaches the screen in one transfer.
+#include "platform/x11/xlib.h"
+
 #include <X11/Xutil.h>
 #include <cairo-xlib.h>
 

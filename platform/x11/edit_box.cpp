@@ -1,0 +1,233 @@
+// A single-line edit box of our own: a child window of the frame's window holding the keyboard
+// focus, drawn with the platform's cairo drawing into a memory device and copied to the window
+// in one piece. It keeps plain ASCII text, as the editor's value fields hold numbers.
+#include "platform/x11/xlib.h"
+
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/keysym.h>
+#include <cairo-xlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/linux/cairo_device.h"
+#include "platform/x11/display.h"
+#include "platform/x11/edit_box.h"
+#include "platform/x11/edit_text.h"
+#include "platform/x11/events.h"
+#include "platform/x11/window_state.h"
+#include "platform/x11/x11.h"
+
+namespace platform {
+
+struct EditBox {
+    ::Window handle;
+    ::Cursor textCursor;
+    cairo_surface_t* surface;
+    Device* buffer; // the box is drawn here, then copied to the window
+    Font* font;
+    std::string fontFace; // owned copy of style.fontFace
+    EditBoxStyle style;
+    x11_detail::EditText text;
+    bool focused;
+    bool gone; // destroyed with its parent from outside
+    EditBoxHandler handler;
+    void* owner;
+};
+
+namespace {
+
+std::vector<EditBox*>& openBoxes() {
+    static std::vector<EditBox*> boxes;
+    return boxes;
+}
+
+EditBox* boxWithHandle(::Window handle) {
+    for (EditBox* box : openBoxes()) {
+        if (box->handle == handle && !box->gone) return box;
+    }
+    return nullptr;
+}
+
+::Window createBoxWindow(Display* display, ::Window parent, const Rect& area) {
+    XSetWindowAttributes attributes{};
+    attributes.background_pixmap = None;
+    attributes.event_mask =
+        ExposureMask | KeyPressMask | FocusChangeMask | ButtonPressMask | StructureNotifyMask;
+    return XCreateWindow(display, parent, area.left, area.top, area.right - area.left,
+                         area.bottom - area.top, 0, CopyFromParent, InputOutput, CopyFromParent,
+                         CWBackPixmap | CWEventMask, &attributes);
+}
+
+Font* createBoxFont(const EditBox& box) {
+    FontDescription description{};
+    description.pixelHeight = box.style.fontPixelHeight;
+    description.face = box.fontFace.c_str();
+    return createFont(description);
+}
+
+void render(EditBox* box) {
+    if (box->gone) return;
+    Device* device = box->buffer;
+    const Rect area{0, 0, x11_detail::deviceWidth(device), x11_detail::deviceHeight(device)};
+    x11_detail::drawEditText(device, area, box->text, box->style, box->font, box->focused);
+    Device* window = linux_detail::createDevice(box->surface);
+    copyPixels(window, area, device, Point{0, 0});
+    linux_detail::destroyDevice(window);
+    cairo_surface_flush(box->surface);
+    XFlush(x11_detail::currentDisplay());
+}
+
+void takeFocus(EditBox* box) {
+    XSetInputFocus(x11_detail::currentDisplay(), box->handle, RevertToParent, CurrentTime);
+    box->focused = true;
+}
+
+void loseFocus(EditBox* box) {
+    if (!box->focused) return;
+    box->focused = false;
+    x11_detail::queueEditBoxEvent(box, EditBoxEvent::FocusLost);
+    render(box);
+}
+
+// Keys the box acts on; the rest (Tab, Escape, function keys) it keeps and ignores.
+void handleKey(EditBox* box, XKeyEvent& key) {
+    char typed[8] = {};
+    KeySym symbol = NoSymbol;
+    const int count = XLookupString(&key, typed, sizeof typed - 1, &symbol, nullptr);
+    x11_detail::EditText& text = box->text;
+    switch (symbol) {
+    case XK_Return:
+    case XK_KP_Enter:
+        x11_detail::queueEditBoxEvent(box, EditBoxEvent::Enter);
+        return;
+    case XK_BackSpace: text.eraseBackwards(); break;
+    case XK_Delete:
+    case XK_KP_Delete: text.eraseForwards(); break;
+    case XK_Left:
+    case XK_KP_Left: text.moveLeft(); break;
+    case XK_Right:
+    case XK_KP_Right: text.moveRight(); break;
+    case XK_Home:
+    case XK_KP_Home: text.moveHome(); break;
+    case XK_End:
+    case XK_KP_End: text.moveEnd(); break;
+    default:
+        if (count == 1) text.type(typed[0]);
+        break;
+    }
+    render(box);
+}
+
+void handlePress(EditBox* box, const XButtonEvent& press) {
+    if (press.button < Button1 || press.button > Button3) return;
+    const Rect area{0, 0, x11_detail::deviceWidth(box->buffer), x11_detail::deviceHeight(box->buffer)};
+    box->text.placeCaret(x11_detail::caretIndexAt(box->text, area, box->style, box->font, press.x));
+    takeFocus(box);
+    render(box);
+}
+
+bool focusChangeCounts(const XFocusChangeEvent& change) {
+    return change.mode == NotifyNormal || change.mode == NotifyWhileGrabbed
+               ? change.detail != NotifyPointer && change.detail != NotifyInferior
+               : false;
+}
+
+} // namespace
+
+namespace x11_detail {
+
+bool handleEditBoxEvent(XEvent& event) {
+    EditBox* box = boxWithHandle(event.xany.window);
+    if (!box) return false;
+    switch (event.type) {
+    case Expose: render(box); break;
+    case KeyPress: handleKey(box, event.xkey); break;
+    case x11_detail::kButtonPressEvent: handlePress(box, event.xbutton); break;
+    case FocusIn:
+        if (focusChangeCounts(event.xfocus)) box->focused = true;
+        break;
+    case FocusOut:
+        if (focusChangeCounts(event.xfocus)) loseFocus(box);
+        break;
+    case DestroyNotify:
+        box->gone = true;
+        cairo_surface_finish(box->surface);
+        break;
+    default: break;
+    }
+    return true;
+}
+
+void pressOutsideEditBoxes() {
+    for (EditBox* box : openBoxes()) loseFocus(box);
+}
+
+void notifyEditBox(EditBox* box, EditBoxEvent event) {
+    if (box->handler) box->handler(box->owner, event);
+}
+
+} // namespace x11_detail
+
+EditBox* createEditBox(Window* parent, const Rect& area, const char* text,
+                       const EditBoxStyle& style, EditBoxHandler handler, void* owner) {
+    const int32_t width = area.right - area.left;
+    const int32_t height = area.bottom - area.top;
+    if (!parent || parent->gone || width <= 0 || height <= 0) return nullptr;
+    Display* display = x11_detail::acquireDisplay();
+    if (!display) return nullptr;
+    auto* box = new EditBox{};
+    box->handle = createBoxWindow(display, parent->handle, area);
+    box->textCursor = XCreateFontCursor(display, XC_xterm);
+    XDefineCursor(display, box->handle, box->textCursor);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, box->handle, &attributes);
+    box->surface = cairo_xlib_surface_create(display, box->handle, attributes.visual, width, height);
+    box->buffer = createMemoryDevice(width, height);
+    box->fontFace = style.fontFace ? style.fontFace : "";
+    box->style = style;
+    box->style.fontFace = box->fontFace.c_str();
+    box->font = createBoxFont(*box);
+    box->text.reset(text ? text : "");
+    box->handler = handler;
+    box->owner = owner;
+    openBoxes().push_back(box);
+    XMapWindow(display, box->handle);
+    takeFocus(box);
+    render(box);
+    return box;
+}
+
+void editBoxText(EditBox* box, char* text, size_t size) {
+    if (!box || !text || size == 0) return;
+    const std::string& content = box->text.content();
+    const size_t count = std::min(size - 1, content.size());
+    std::memcpy(text, content.data(), count);
+    text[count] = '\0';
+}
+
+void destroyEditBox(EditBox* box) {
+    if (!box) return;
+    auto& boxes = openBoxes();
+    boxes.erase(std::remove(boxes.begin(), boxes.end(), box), boxes.end());
+    x11_detail::forgetEventsOf(box);
+    Display* display = x11_detail::currentDisplay();
+    cairo_surface_destroy(box->surface);
+    if (!box->gone) XDestroyWindow(display, box->handle);
+    XFreeCursor(display, box->textCursor);
+    XFlush(display);
+    destroyMemoryDevice(box->buffer);
+    destroyFont(box->font);
+    delete box;
+    x11_detail::releaseDisplay();
+}
+
+namespace x11 {
+
+unsigned long nativeEditBox(EditBox* box) { return box && !box->gone ? box->handle : 0; }
+
+} // namespace x11
+} // namespace platform

@@ -1,0 +1,130 @@
+// Drawing an edit box's text with the platform's drawing, and finding where its characters lie.
+// The text is placed exactly as drawText places it, so the selection and caret line up with it.
+#include <cmath>
+
+#include "platform/linux/cairo_device.h"
+#include "platform/x11/edit_text.h"
+
+namespace platform::x11_detail {
+namespace {
+
+struct Placement {
+    int32_t left;
+    int32_t top;
+    int32_t cellHeight;
+};
+
+// Measures with the same font size and metric hinting as drawText.
+class Measure {
+  public:
+    explicit Measure(Font* font) {
+        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        cr_ = cairo_create(surface_);
+        cairo_set_font_face(cr_, font->cairoFace);
+        cairo_set_font_size(cr_, font->pixelHeight);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+        cairo_set_font_options(cr_, options);
+        cairo_font_options_destroy(options);
+    }
+    ~Measure() {
+        cairo_destroy(cr_);
+        cairo_surface_destroy(surface_);
+    }
+    Measure(const Measure&) = delete;
+    Measure& operator=(const Measure&) = delete;
+
+    int32_t advance(const std::string& text) const {
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr_, text.c_str(), &extents);
+        return static_cast<int32_t>(std::lround(extents.x_advance));
+    }
+    int32_t cellHeight() const {
+        cairo_font_extents_t font;
+        cairo_font_extents(cr_, &font);
+        return static_cast<int32_t>(std::lround(font.ascent) + std::lround(font.descent));
+    }
+
+  private:
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+};
+
+Font* usable(Font* font) { return font ? font : linux_detail::defaultFont(); }
+
+Placement place(const Measure& measure, const std::string& text, const Rect& area,
+                TextAlign align) {
+    const int32_t width = measure.advance(text);
+    const int32_t cell = measure.cellHeight();
+    int32_t left = area.left;
+    if (align == TextAlign::Centre) left = area.left + (area.right - area.left - width) / 2;
+    if (align == TextAlign::Right) left = area.right - width;
+    return Placement{left, area.top + (area.bottom - area.top - cell) / 2, cell};
+}
+
+void fill(Device* device, const Rect& area, Colour colour) {
+    Brush* brush = createSolidBrush(colour);
+    fillRect(device, area, brush);
+    destroyBrush(brush);
+}
+
+void drawCaret(Device* device, int32_t x, const Placement& at, Colour colour) {
+    Pen* pen = createPen(kPenSolid, 1, colour);
+    Pen* previous = selectPen(device, pen);
+    moveTo(device, Point{x, at.top});
+    lineTo(device, Point{x, at.top + at.cellHeight});
+    selectPen(device, previous);
+    destroyPen(pen);
+}
+
+} // namespace
+
+int32_t deviceWidth(Device* device) {
+    return device && device->surface ? cairo_image_surface_get_width(device->surface) : 0;
+}
+int32_t deviceHeight(Device* device) {
+    return device && device->surface ? cairo_image_surface_get_height(device->surface) : 0;
+}
+
+void drawEditText(Device* device, const Rect& area, const EditText& text,
+                  const EditBoxStyle& style, Font* font, bool focused) {
+    const Measure measure(usable(font));
+    const std::string& content = text.content();
+    const Placement at = place(measure, content, area, style.align);
+    fill(device, area, style.backColour);
+    Font* previous = selectFont(device, usable(font));
+    setBackgroundOpaque(device, false);
+    if (text.allSelected()) {
+        fill(device, Rect{at.left, at.top, at.left + measure.advance(content), at.top + at.cellHeight},
+             style.textColour);
+        setTextColour(device, style.backColour);
+    } else {
+        setTextColour(device, style.textColour);
+    }
+    drawText(device, content.c_str(), area, style.align);
+    if (focused && !text.allSelected()) {
+        const int32_t x = at.left + measure.advance(content.substr(0, text.caret()));
+        drawCaret(device, x, at, style.textColour);
+    }
+    selectFont(device, previous);
+}
+
+size_t caretIndexAt(const EditText& text, const Rect& area, const EditBoxStyle& style, Font* font,
+                    int32_t x) {
+    const Measure measure(usable(font));
+    const std::string& content = text.content();
+    const Placement at = place(measure, content, area, style.align);
+    size_t nearest = 0;
+    int32_t nearestDistance = INT32_MAX;
+    for (size_t index = 0; index <= content.size(); ++index) {
+        const int32_t distance = std::abs(at.left + measure.advance(content.substr(0, index)) - x);
+        if (distance < nearestDistance) {
+            nearest = index;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+} // namespace platform::x11_detail

@@ -1,0 +1,94 @@
+// Pointer, buttons and modifiers read from the server at the moment of asking, so a control's
+// tracking loop sees the button come up without any event being handled.
+#include "platform/x11/xlib.h"
+
+#include "platform/system.h"
+#include "platform/x11/display.h"
+
+namespace platform {
+namespace {
+
+// Holds the connection for one query; opens one for the moment when no window of ours exists.
+class Query {
+  public:
+    Query() : display_(x11_detail::acquireDisplay()) {}
+    ~Query() {
+        if (display_) x11_detail::releaseDisplay();
+    }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+    Display* display() const { return display_; }
+
+  private:
+    Display* display_;
+};
+
+struct Pointer {
+    Point screen;
+    unsigned int mask;
+};
+
+Pointer queryPointer(Display* display) {
+    ::Window root = 0;
+    ::Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned int mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX,
+                  &windowY, &mask);
+    return Pointer{Point{rootX, rootY}, mask};
+}
+
+// Physical button i + 1 reports as the logical button map[i]. The state mask holds logical
+// buttons; the contract asks for physical ones, swapped back by the toolkit when the user
+// swapped them.
+struct ButtonMap {
+    unsigned char logical[3] = {1, 2, 3};
+};
+
+ButtonMap buttonMap(Display* display) {
+    unsigned char map[32];
+    const int count = XGetPointerMapping(display, map, sizeof map);
+    ButtonMap buttons;
+    for (int i = 0; i < 3 && i < count; ++i) buttons.logical[i] = map[i];
+    return buttons;
+}
+
+bool logicalButtonDown(unsigned int mask, unsigned char logical) {
+    return logical >= 1 && logical <= 5 && (mask & (Button1Mask << (logical - 1))) != 0;
+}
+
+} // namespace
+
+InputState inputState() {
+    Query query;
+    if (!query.display()) return InputState{};
+    const unsigned int mask = queryPointer(query.display()).mask;
+    const ButtonMap buttons = buttonMap(query.display());
+    InputState state{};
+    state.primaryButton = logicalButtonDown(mask, buttons.logical[0]);
+    state.middleButton = logicalButtonDown(mask, buttons.logical[1]);
+    state.secondaryButton = logicalButtonDown(mask, buttons.logical[2]);
+    state.shift = (mask & ShiftMask) != 0;
+    state.control = (mask & ControlMask) != 0;
+    state.alt = (mask & Mod1Mask) != 0;
+    return state;
+}
+
+// Left-handed users map the first physical button to the third logical one.
+bool buttonsSwapped() {
+    Query query;
+    return query.display() && buttonMap(query.display()).logical[0] == Button3;
+}
+
+Point pointerScreenPosition() {
+    Query query;
+    return query.display() ? queryPointer(query.display()).screen : Point{0, 0};
+}
+
+// X keeps no double-click time of its own; toolkits settle on about 400 ms.
+uint32_t doubleClickTime() { return 400; }
+
+} // namespace platform
