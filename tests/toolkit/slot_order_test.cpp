@@ -1,0 +1,105 @@
+// Proves that the toolkit classes keep the documented order of their virtual operations, so a
+// class added later that derives from them lines up. With this compiler's ABI a pointer to a
+// virtual member holds 1 + its byte offset in the table, and the destructor takes two entries:
+// documented slot n (n >= 1) is table entry n + 1.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "toolkit/graphics/bitmap.h"
+#include "toolkit/views/view_container.h"
+
+using namespace toolkit;
+
+namespace {
+
+template <typename Member> int32_t tableEntry(Member member) {
+    static_assert(sizeof(Member) == 2 * sizeof(uintptr_t), "a pointer to member of this ABI");
+    uintptr_t raw = 0;
+    std::memcpy(&raw, &member, sizeof raw);
+    return static_cast<int32_t>((raw - 1) / sizeof(void*));
+}
+
+#define EXPECT_SLOT(member, slot) EXPECT_EQ(tableEntry(member), (slot) + 1) << #member
+
+} // namespace
+
+TEST(SlotOrder, ReferenceCounterAndBitmap) {
+    EXPECT_SLOT(&CReferenceCounter::release, 1);
+    EXPECT_SLOT(&CReferenceCounter::retain, 2);
+    EXPECT_SLOT(&CBitmap::draw, 3);
+    EXPECT_SLOT(&CBitmap::drawTransparent, 4);
+    EXPECT_SLOT(&CBitmap::drawAlphaBlend, 5);
+    EXPECT_SLOT(&CBitmap::dispose, 6);
+    EXPECT_SLOT(&CBitmap::loadFromResource, 7);
+    EXPECT_SLOT(&CBitmap::loadFromFile, 8);
+}
+
+TEST(SlotOrder, View) {
+    using Wheel3 = bool (CView::*)(CDrawContext*, const CPoint&, float);
+    using Wheel4 = bool (CView::*)(CDrawContext*, const CPoint&, CMouseWheelAxis, float);
+    EXPECT_SLOT(&CView::draw, 3);
+    EXPECT_SLOT(&CView::drawRect, 4);
+    EXPECT_SLOT(&CView::overlapsRect, 5);
+    EXPECT_SLOT(&CView::onMouseDown, 6);
+    EXPECT_SLOT(&CView::setBackground, 7);
+    EXPECT_SLOT(&CView::getBackground, 8);
+    EXPECT_SLOT(&CView::onKeyDown, 9);
+    EXPECT_SLOT(&CView::onKeyUp, 10);
+    EXPECT_SLOT(static_cast<Wheel4>(&CView::onWheel), 11);
+    EXPECT_SLOT(static_cast<Wheel3>(&CView::onWheel), 12);
+    EXPECT_SLOT(&CView::onDrop, 13);
+    EXPECT_SLOT(&CView::onDragEnter, 14);
+    EXPECT_SLOT(&CView::onDragLeave, 15);
+    EXPECT_SLOT(&CView::onDragMove, 16);
+    EXPECT_SLOT(&CView::loseFocus, 17);
+    EXPECT_SLOT(&CView::takeFocus, 18);
+    EXPECT_SLOT(&CView::isDirty, 19);
+    EXPECT_SLOT(&CView::setDirty, 20);
+    EXPECT_SLOT(&CView::setMouseEnabled, 21);
+    EXPECT_SLOT(&CView::isMouseEnabled, 22);
+    EXPECT_SLOT(&CView::setMouseArea, 23);
+    EXPECT_SLOT(&CView::getMouseArea, 24);
+    EXPECT_SLOT(&CView::hitTest, 25);
+    EXPECT_SLOT(&CView::setTransparent, 26);
+    EXPECT_SLOT(&CView::isTransparent, 27);
+    EXPECT_SLOT(&CView::setViewSize, 28);
+    EXPECT_SLOT(&CView::getViewSize, 29);
+    EXPECT_SLOT(&CView::onRemoved, 30);
+    EXPECT_SLOT(&CView::onAttached, 31);
+    EXPECT_SLOT(&CView::getPointerLocation, 32);
+    EXPECT_SLOT(&CView::convertFromFrame, 33);
+    EXPECT_SLOT(&CView::convertToFrame, 34);
+    EXPECT_SLOT(&CView::getEditor, 35);
+    EXPECT_SLOT(&CView::notify, 36);
+    EXPECT_SLOT(&CView::repaintRect, 37);
+    EXPECT_SLOT(&CView::getWantsFocus, 38);
+    EXPECT_SLOT(&CView::setWantsFocus, 39);
+    EXPECT_SLOT(&CView::isOfType, 40);
+    EXPECT_SLOT(&CView::update, 41);
+}
+
+TEST(SlotOrder, ViewContainerAppendsAfterTheView) {
+    using AddWithArea = void (CViewContainer::*)(CView*, CRect&, bool);
+    using AddView = void (CViewContainer::*)(CView*);
+    EXPECT_SLOT(&CViewContainer::update, 41); // overrides keep their slot
+    EXPECT_SLOT(static_cast<AddWithArea>(&CViewContainer::addView), 42);
+    EXPECT_SLOT(static_cast<AddView>(&CViewContainer::addView), 43);
+    EXPECT_SLOT(&CViewContainer::removeView, 44);
+    EXPECT_SLOT(&CViewContainer::removeAll, 45);
+    EXPECT_SLOT(&CViewContainer::isChild, 46);
+    EXPECT_SLOT(&CViewContainer::countViews, 47);
+    EXPECT_SLOT(&CViewContainer::getView, 48);
+    EXPECT_SLOT(&CViewContainer::setBackgroundColor, 49);
+    EXPECT_SLOT(&CViewContainer::getBackgroundColor, 50);
+    EXPECT_SLOT(&CViewContainer::setBackgroundOffset, 51);
+    EXPECT_SLOT(&CViewContainer::getBackgroundOffset, 52);
+    EXPECT_SLOT(&CViewContainer::drawBackgroundArea, 53);
+    EXPECT_SLOT(&CViewContainer::setUpdateMode, 54);
+    EXPECT_SLOT(&CViewContainer::getUpdateMode, 55);
+    EXPECT_SLOT(&CViewContainer::setDrawOffscreen, 56);
+    EXPECT_SLOT(&CViewContainer::getViewUnderCursor, 57);
+    EXPECT_SLOT(&CViewContainer::findViewAt, 58);
+    EXPECT_SLOT(&CViewContainer::moveFocus, 59);
+}
