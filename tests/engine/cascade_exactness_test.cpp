@@ -123,18 +123,55 @@ void expectExactInBlocks(Scene scene, size_t block, const char* what) {
 
 } // namespace
 
+// The plain cascade over a scene one frame at a time: what any block of the scene's first n
+// frames must give, outputs and bands, for every n.
+struct PlainPrefixes {
+    Scene whole;                      // outputs of all frames
+    std::vector<TarvicProgram> after; // after[n]: the program after the first n frames
+};
+
+PlainPrefixes plainPrefixes(const Scene& scene) {
+    PlainPrefixes prefixes{scene, {scene.program}};
+    Scene& whole = prefixes.whole;
+    for (size_t i = 0; i < whole.left.size(); ++i) {
+        plain::filterCascade(whole.program.bands, &whole.left[i], &whole.right[i], 1,
+                             [](const EqBand& band) { return !isSoundBand(band); });
+        prefixes.after.push_back(whole.program);
+    }
+    return prefixes;
+}
+
+Scene firstFrames(const Scene& scene, size_t frames, const TarvicProgram& program) {
+    return {program,
+            {scene.left.begin(), scene.left.begin() + frames},
+            {scene.right.begin(), scene.right.begin() + frames}};
+}
+
+// Every length through the cascade entry. Each kernel takes every length up to where its start
+// and end steps stop overlapping, and a turn at the longer ones, which differ only in how often
+// the middle step repeats. A fresh scene for each stretch of lengths.
 TEST(CascadeExactness, EveryBlockLengthMatchesThePlainCascade) {
     std::mt19937 rng(7);
     const std::vector<Runner> all = runners();
-    for (size_t frames = 0; frames <= 4096; ++frames) {
-        Scene want = randomScene(rng, frames);
-        const Scene start = want;
-        filterPlainly(want);
-        for (const Runner& runner : all) {
-            if (frames == 0 && !runner.takesEmptyBlocks) continue;
-            Scene got = start;
-            filterWith(runner, got);
-            ASSERT_EQ("", difference(got, want)) << runner.name << ", " << frames << " frames";
+    const size_t kernels = all.size() - 1;
+    const auto takesTurn = [&](size_t runner, size_t frames) {
+        return runner == 0 || frames <= 64 || frames % kernels == runner - 1;
+    };
+    constexpr size_t kLongest = 4096, kStretch = 512;
+    for (size_t first = 0; first <= kLongest; first += kStretch) {
+        const size_t last = std::min(first + kStretch - 1, kLongest);
+        const Scene start = randomScene(rng, last);
+        const PlainPrefixes want = plainPrefixes(start);
+        for (size_t frames = first; frames <= last; ++frames) {
+            const Scene expected = firstFrames(want.whole, frames, want.after[frames]);
+            for (size_t r = 0; r < all.size(); ++r) {
+                const Runner& runner = all[r];
+                if (!takesTurn(r, frames) || (frames == 0 && !runner.takesEmptyBlocks)) continue;
+                Scene got = firstFrames(start, frames, start.program);
+                filterWith(runner, got);
+                ASSERT_EQ("", difference(got, expected))
+                    << runner.name << ", " << frames << " frames";
+            }
         }
     }
 }
@@ -209,7 +246,7 @@ namespace {
 // single changes: a quotient formed any other way than by the one division would round to a
 // different float there.
 struct NearRoundingPoint {
-    float a0, b; // b0 = b1 = b2 = b, a power of two; a1 = a2 = 0
+    float a0, b;     // b0 = b1 = b2 = b, a power of two; a1 = a2 = 0
     float x2, x1, x; // sum = (b x1 + b x) + b x2, exact
 };
 
