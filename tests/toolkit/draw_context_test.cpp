@@ -6,6 +6,7 @@
 #include "platform/headless/headless.h"
 #include "tests/toolkit/test_pictures.h"
 #include "toolkit/process_state.h"
+#include "toolkit/views/frame.h"
 
 using namespace toolkit;
 using namespace toolkit_tests;
@@ -220,6 +221,17 @@ TEST(DrawContextLife, WindowGivesScreenOffsetAndItsOwnDevice) {
     context->release();
     EXPECT_EQ(inspect::pixel(platform::headless::windowPixels(window), 5, 5), kRed);
     platform::destroyWindow(window);
+}
+
+TEST(DrawContextLife, FrameGivesTheClipRectangle) {
+    auto* frame = new CFrame(CRect(0, 0, 673, 708), nullptr, nullptr);
+    platform::Device* device = platform::createMemoryDevice(4, 4);
+    auto* context = new CDrawContext(frame, device, nullptr);
+    EXPECT_EQ(context->getClipRect(), CRect(0, 0, 673, 708));
+    EXPECT_EQ(context->getFrame(), frame);
+    context->release();
+    platform::destroyMemoryDevice(device);
+    delete frame;
 }
 
 TEST(MouseButtons, FoldsPlatformStateAndHonoursSwappedButtons) {

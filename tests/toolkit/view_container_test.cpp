@@ -5,6 +5,7 @@
 #include "tests/toolkit/probe_view.h"
 #include "tests/toolkit/stand_in_frame.h"
 #include "tests/toolkit/test_pictures.h"
+#include "toolkit/graphics/offscreen_context.h"
 
 using namespace toolkit;
 using namespace toolkit_tests;
@@ -176,4 +177,43 @@ TEST(ViewContainer, UpdateModesDecideWhatIsRepainted) {
         EXPECT_EQ(canvas.context().offset, CPoint(0, 0));
     }
     delete frame;
+}
+
+namespace {
+
+// Shows whether the container holds its own buffer right now, and at which size.
+class BufferedContainer : public CViewContainer {
+  public:
+    using CViewContainer::CViewContainer;
+    CRect bufferSize() const {
+        return offscreen ? CRect(0, 0, offscreen->getWidth(), offscreen->getHeight()) : CRect();
+    }
+};
+
+} // namespace
+
+TEST(ViewContainer, OwnBufferLivesWhileAttachedAndFollowsTheSize) {
+    auto* parent = new CViewContainer(CRect(0, 0, 200, 200));
+    auto* buffered = new BufferedContainer(CRect(0, 0, 40, 30));
+    buffered->setDrawOffscreen(true);
+    EXPECT_EQ(buffered->bufferSize(), CRect()); // made on demand
+    parent->addView(buffered);
+    EXPECT_EQ(buffered->bufferSize(), CRect(0, 0, 40, 30));
+
+    CRect larger(0, 0, 60, 50);
+    buffered->setViewSize(larger);
+    EXPECT_EQ(buffered->bufferSize(), CRect(0, 0, 60, 50));
+    buffered->setDrawOffscreen(false);
+    EXPECT_EQ(buffered->bufferSize(), CRect());
+
+    buffered->setDrawOffscreen(true);
+    Canvas canvas(100, 100);
+    buffered->draw(&canvas.context());
+    EXPECT_EQ(buffered->bufferSize(), CRect(0, 0, 60, 50));
+    buffered->retain();
+    parent->removeView(buffered, false);
+    EXPECT_EQ(buffered->bufferSize(), CRect()); // dropped on removal
+    buffered->release();
+    buffered->release();
+    parent->release();
 }
