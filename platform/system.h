@@ -42,7 +42,8 @@ struct Event {
 using EventHandler = bool (*)(void* owner, const Event& event);
 
 // --- Windows
-// A visible child window of `parent` (the host's window handle) at (0, 0) of the parent.
+// A visible child window of `parent` (the host's window handle) at (0, 0) of the parent; like
+// any window just shown, it has a paint of its whole area pending.
 Window* createChildWindow(void* parent, int32_t width, int32_t height, EventHandler handler,
                           void* owner);
 void destroyWindow(Window* window);

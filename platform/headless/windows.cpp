@@ -42,6 +42,8 @@ Window* createChildWindow(void* parent, int32_t width, int32_t height, EventHand
                           void* owner) {
     if (!parent) return nullptr;
     auto* window = new Window{parent, handler, owner, createMemoryDevice(width, height), false, {}};
+    // A window that has just been shown needs painting, as on a display.
+    window->pendingPaints.push_back(Rect{0, 0, width, height});
     registry().open.push_back(window);
     return window;
 }

@@ -54,6 +54,15 @@ TEST(HeadlessWindows, PendingPaintsAreDispatchedOneAtATime) {
     int parent = 0;
     Recorder recorder;
     Window* window = createChildWindow(&parent, 20, 20, Recorder::handle, &recorder);
+    EXPECT_EQ(headless::pendingPaints(), 1u); // the whole window, as it is shown
+    dispatchOnePendingPaint();
+    ASSERT_EQ(recorder.types.size(), 1u);
+    EXPECT_EQ(recorder.areas[0].right, 20);
+    recorder = Recorder{};
+    Brush* black = createSolidBrush(0);
+    fillRect(headless::windowPixels(window), Rect{0, 0, 20, 20}, black);
+    destroyBrush(black);
+
     headless::invalidate(window, Rect{0, 0, 5, 5});
     headless::invalidate(window, Rect{10, 10, 20, 20});
     EXPECT_EQ(headless::pendingPaints(), 2u);

@@ -1,6 +1,7 @@
 // What the stand-in frame of these tests records: the frame's own code arrives with the window
 // layer, and until then views and containers see this one, which keeps the focus and modal view
-// as the frame does and logs the calls that reach the window.
+// as the frame does and logs the calls that reach the window. When the frame's own code joins
+// the core library, this stand-in leaves the test build.
 #pragma once
 
 #include <vector>
