@@ -18,43 +18,43 @@ void countDivisions(benchmark::State& state, int lanes) {
 }
 
 // The numerators pass through an empty asm each round, so the compiler can neither hoist the
-// divisions out of the loop nor drop them. Inlined into each caller, so that the division is
-// compiled for the caller's instruction set.
-template <typename Vector>
-__attribute__((always_inline)) inline void
-divideRepeatedly(benchmark::State& state, const Vector& one, const Vector& divisor) {
-    Vector numerators[kInFlight];
-    for (Vector& n : numerators)
-        n = one;
-    for (auto _ : state) {
-        for (Vector& n : numerators) {
-            asm volatile("" : "+v"(n));
-            const Vector quotient = n / divisor;
-            asm volatile("" : : "v"(quotient));
-        }
-    }
-}
+// divisions out of the loop nor drop them. A macro rather than a function: the division must be
+// compiled inside each caller, for the caller's instruction set.
+#define DIVIDE_REPEATEDLY(Vector, state, one, divisor)                                             \
+    do {                                                                                           \
+        Vector numerators[kInFlight];                                                              \
+        for (Vector & n : numerators)                                                              \
+            n = (one);                                                                             \
+        const Vector d = (divisor);                                                                \
+        for (auto _ : (state)) {                                                                   \
+            for (Vector & n : numerators) {                                                        \
+                asm volatile("" : "+x"(n));                                                        \
+                const Vector quotient = n / d;                                                     \
+                asm volatile("" : : "x"(quotient));                                                \
+            }                                                                                      \
+        }                                                                                          \
+    } while (false)
 
 void DivisionThroughput_Scalar(benchmark::State& state) {
-    divideRepeatedly(state, 1.25, 1.0000001);
+    DIVIDE_REPEATEDLY(double, state, 1.25, 1.0000001);
     countDivisions(state, 1);
 }
 
 void DivisionThroughput_Sse2(benchmark::State& state) {
-    divideRepeatedly(state, _mm_set1_pd(1.25), _mm_set1_pd(1.0000001));
+    DIVIDE_REPEATEDLY(__m128d, state, _mm_set1_pd(1.25), _mm_set1_pd(1.0000001));
     countDivisions(state, 2);
 }
 
 __attribute__((target("avx2"))) void DivisionThroughput_Avx2(benchmark::State& state) {
     if (!__builtin_cpu_supports("avx2")) return state.SkipWithError("no AVX2 here");
-    divideRepeatedly(state, _mm256_set1_pd(1.25), _mm256_set1_pd(1.0000001));
+    DIVIDE_REPEATEDLY(__m256d, state, _mm256_set1_pd(1.25), _mm256_set1_pd(1.0000001));
     _mm256_zeroupper();
     countDivisions(state, 4);
 }
 
 __attribute__((target("avx512f"))) void DivisionThroughput_Avx512(benchmark::State& state) {
     if (!__builtin_cpu_supports("avx512f")) return state.SkipWithError("no AVX-512 here");
-    divideRepeatedly(state, _mm512_set1_pd(1.25), _mm512_set1_pd(1.0000001));
+    DIVIDE_REPEATEDLY(__m512d, state, _mm512_set1_pd(1.25), _mm512_set1_pd(1.0000001));
     _mm256_zeroupper();
     countDivisions(state, 8);
 }
