@@ -114,6 +114,8 @@ TEST(GoldenScene, MatchesTheReferencePicture) {
     platform::Device* expected = platform::inspect::readPng(reference);
     ASSERT_NE(expected, nullptr) << "no reference picture at " << reference
                                  << "; run with TARVIC_UPDATE_GOLDEN=1 to create it";
+    ASSERT_EQ(platform::inspect::width(expected), kWidth) << reference << " has another size";
+    ASSERT_EQ(platform::inspect::height(expected), kHeight) << reference << " has another size";
     const int32_t differing = platform::inspect::writeDifference(device, expected, 2, diffPath);
     if (differing != 0) platform::inspect::writePng(device, actualPath);
     EXPECT_EQ(differing, 0) << differing << " pixels differ from " << reference
