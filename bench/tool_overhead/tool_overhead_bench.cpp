@@ -112,17 +112,9 @@ Timing pureProcessing(EffectInstance& effect, const StereoAudio& source) {
 
 // The whole tool, as a user runs it; its CPU time is what the kernel reports for the child.
 Timing wholeToolRun() {
-    std::vector<std::string> words = {TARVIC_HOST_PATH,
-                                      "--plugin",
-                                      TARVIC_PLUGIN_PATH,
-                                      "-i",
-                                      kInput,
-                                      "-o",
-                                      kOutput,
-                                      "--overwrite",
-                                      "--quiet",
-                                      "--block-size",
-                                      std::to_string(kBlockSize)};
+    std::vector<std::string> words = {
+        TARVIC_HOST_PATH, "--plugin",     TARVIC_PLUGIN_PATH,        "-i", kInput, "-o", kOutput,
+        "--quiet",        "--block-size", std::to_string(kBlockSize)};
     for (const auto& [index, value] : kSettings)
         words.insert(words.end(), {"--set", std::to_string(index) + "=" + std::to_string(value)});
     std::vector<char*> argv;
@@ -151,6 +143,8 @@ void BM_ToolOverSixtySecondStereoFile(benchmark::State& state) {
     Timing process, tool;
     for (auto _ : state) {
         process += pureProcessing(effect, audio);
+        // Every run writes a new file, as the first one does, rather than replacing the last.
+        std::filesystem::remove(kOutput);
         const Timing run = wholeToolRun();
         tool += run;
         state.SetIterationTime(run.wall);

@@ -81,6 +81,9 @@ AudioWriter::AudioWriter(const std::string& path, const std::string& shownName, 
     if (!file) throw HostError("cannot write '" + shownName + "': " + sf_strerror(nullptr));
     // Integer outputs clip loud peaks instead of wrapping them around.
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    // A float file's optional PEAK chunk costs a scan of every sample written; readers do not
+    // need it.
+    sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
 }
 
 AudioWriter::~AudioWriter() {
