@@ -111,8 +111,12 @@ void drawImageKeyed(Device* device, const Rect& area, Image* image, Point source
     if (!drawable(device, area, image)) return;
     cairo_surface_t* source =
         sourceRegion(image, width(area), height(area), sourceOrigin, CAIRO_FORMAT_ARGB32);
-    // Pixels of the key colour become transparent, all others opaque.
     uint8_t* data = cairo_image_surface_get_data(source);
+    if (!data) { // no memory for the region
+        cairo_surface_destroy(source);
+        return;
+    }
+    // Pixels of the key colour become transparent, all others opaque.
     const int32_t stride = cairo_image_surface_get_stride(source);
     for (int32_t y = 0; y < height(area); ++y) {
         for (int32_t x = 0; x < width(area); ++x) {
