@@ -68,9 +68,18 @@ void PendingOutputs::moveIntoPlace(const Output& output) const {
         return;
     }
     // link() fails on an existing target, so a file that appeared meanwhile is not replaced.
-    if (link(output.temporary.c_str(), output.target.c_str()) != 0)
-        throw HostError("cannot write '" + output.target + "': " + systemError());
-    unlink(output.temporary.c_str());
+    if (link(output.temporary.c_str(), output.target.c_str()) == 0) {
+        unlink(output.temporary.c_str());
+        return;
+    }
+    const int linkError = errno;
+    const std::string refusal = "cannot write '" + output.target + "': ";
+    if (linkError != EPERM && linkError != EOPNOTSUPP)
+        throw HostError(refusal + std::strerror(linkError));
+    // Some file systems have no hard links; there a last look before renaming has to do.
+    if (exists(output.target)) throw HostError(refusal + "it appeared meanwhile");
+    if (rename(output.temporary.c_str(), output.target.c_str()) != 0)
+        throw HostError(refusal + systemError());
 }
 
 void PendingOutputs::commit() {
