@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ pkg-config make
   libpng-dev libcairo2-dev libfontconfig-dev fonts-liberation
-  libx11-dev libxext-dev libxtst-dev xvfb x11-utils
+  libx11-dev libxext-dev libxtst-dev libxres-dev xvfb x11-utils
   libsndfile1-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-i686-linux-gnu

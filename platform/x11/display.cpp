@@ -2,6 +2,8 @@
 // host's process.
 #include "platform/x11/display.h"
 
+#include <cerrno>
+
 #include "platform/x11/cursors.h"
 #include "platform/x11/x11.h"
 
@@ -19,6 +21,18 @@ struct Connection {
 Connection& connection() {
     static Connection shared;
     return shared;
+}
+
+// A local server whose queue of waiting connections is full for a moment refuses at once
+// (EAGAIN) rather than waiting: a few quick retries get through.
+Display* openWithRetries() {
+    constexpr int kAttempts = 10;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (Display* display = XOpenDisplay(nullptr)) return display;
+        if (errno != EAGAIN) return nullptr;
+        sleepMilliseconds(5);
+    }
+    return nullptr;
 }
 
 // Xlib has one error handler per process, shared with the host: errors on other connections go
@@ -48,7 +62,7 @@ void removeErrorHandler() {
 Display* acquireDisplay() {
     Connection& c = connection();
     if (!c.display) {
-        c.display = XOpenDisplay(nullptr);
+        c.display = openWithRetries();
         if (!c.display) return nullptr;
         ++c.opened;
         installErrorHandler();

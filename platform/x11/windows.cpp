@@ -94,6 +94,7 @@ void destroyWindow(Window* window) {
     Display* display = x11_detail::currentDisplay();
     cairo_surface_destroy(window->surface);
     if (!window->gone) XDestroyWindow(display, window->handle);
+    XFlush(display);
     delete window;
     x11_detail::releaseDisplay();
 }

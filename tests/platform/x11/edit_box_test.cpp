@@ -1,0 +1,159 @@
+// The edit box over a window: placement, focus, keys typed with XTest, Enter, the focus going
+// elsewhere, and the owner destroying the box from inside its own notification.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/x11/x11.h"
+#include "tests/platform/x11/test_host.h"
+
+namespace {
+
+using x11_test::pumpUntil;
+using x11_test::TestHost;
+
+constexpr int kParentX = 100;
+constexpr int kParentY = 80;
+constexpr platform::Rect kBoxArea{20, 30, 120, 50};
+constexpr platform::Colour kBack = 0x5A5A5A;
+constexpr platform::Colour kText = 0xFFFFFF;
+
+// What the window and its box report, in order; the box is destroyed on its first
+// notification when `destroyOnNotice` is set, as the editor's text fields do.
+struct Log {
+    std::vector<std::string> entries;
+    platform::EditBox* box = nullptr;
+    bool destroyOnNotice = true;
+    std::string textAtNotice;
+
+    static bool window(void* owner, const platform::Event& event) {
+        if (event.type == platform::EventType::ButtonPress) {
+            static_cast<Log*>(owner)->entries.push_back("press");
+        }
+        return false;
+    }
+    static void box_(void* owner, platform::EditBoxEvent event) {
+        auto* log = static_cast<Log*>(owner);
+        log->entries.push_back(event == platform::EditBoxEvent::Enter ? "enter" : "focus lost");
+        char text[256];
+        platform::editBoxText(log->box, text, sizeof text);
+        log->textAtNotice = text;
+        if (log->destroyOnNotice) {
+            platform::destroyEditBox(log->box);
+            log->box = nullptr;
+        }
+    }
+};
+
+class EditBoxTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window = platform::createChildWindow(TestHost::handle(parent), 300, 200, Log::window, &log);
+        ASSERT_NE(window, nullptr);
+        x11_test::pumpFor(30);
+    }
+    void TearDown() override {
+        platform::destroyEditBox(log.box);
+        platform::destroyWindow(window);
+    }
+    void openBox(const char* text) {
+        const platform::EditBoxStyle style{platform::TextAlign::Left, 11, "Arial", kText, kBack};
+        log.box = platform::createEditBox(window, kBoxArea, text, style, Log::box_, &log);
+        ASSERT_NE(log.box, nullptr);
+        XSync(host.display(), False);
+    }
+    std::string boxText() {
+        char text[256];
+        platform::editBoxText(log.box, text, sizeof text);
+        return text;
+    }
+    void type(std::initializer_list<KeySym> keys) {
+        for (KeySym key : keys) host.typeKey(key);
+        x11_test::pumpFor(30);
+    }
+
+    TestHost host;
+    ::Window parent = host.createParent(kParentX, kParentY, 300, 200);
+    platform::Window* window = nullptr;
+    Log log;
+};
+
+TEST_F(EditBoxTest, OpensOverTheWindowAtItsAreaWithTheFocusAndItsBackground) {
+    openBox("12.5");
+    const ::Window box = platform::x11::nativeEditBox(log.box);
+    EXPECT_TRUE(host.hasChild(platform::x11::nativeWindow(window), box));
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(host.display(), box, &attributes));
+    EXPECT_EQ(attributes.x, kBoxArea.left);
+    EXPECT_EQ(attributes.y, kBoxArea.top);
+    EXPECT_EQ(attributes.width, kBoxArea.right - kBoxArea.left);
+    EXPECT_EQ(attributes.height, kBoxArea.bottom - kBoxArea.top);
+    EXPECT_EQ(host.focus(), box);
+    EXPECT_TRUE(pumpUntil([&] { return host.pixel(box, 99, 0) == x11_test::rgb(kBack); }));
+    EXPECT_EQ(boxText(), "12.5");
+}
+
+TEST_F(EditBoxTest, TypingReplacesTheSelectionAndEditingKeysWork) {
+    openBox("12.5");
+    type({XK_7, XK_4, XK_2});
+    EXPECT_EQ(boxText(), "742");
+    type({XK_Left, XK_BackSpace});
+    EXPECT_EQ(boxText(), "72");
+    type({XK_Home, XK_Delete, XK_minus, XK_End, XK_period, XK_5});
+    EXPECT_EQ(boxText(), "-2.5");
+    EXPECT_TRUE(log.entries.empty());
+}
+
+TEST_F(EditBoxTest, EnterEndsTheEditWithTheTypedText) {
+    openBox("100");
+    type({XK_3, XK_Return});
+    ASSERT_TRUE(pumpUntil([&] { return !log.entries.empty(); }));
+    EXPECT_EQ(log.entries, std::vector<std::string>{"enter"});
+    EXPECT_EQ(log.textAtNotice, "3");
+    x11_test::pumpFor(50);
+    EXPECT_EQ(log.entries.size(), 1u) << "a destroyed box reports nothing more";
+}
+
+TEST_F(EditBoxTest, AClickElsewhereInTheWindowEndsTheEditBeforeThePressArrives) {
+    openBox("100");
+    host.movePointer(kParentX + 200, kParentY + 150);
+    host.clickButton(1);
+    ASSERT_TRUE(pumpUntil([&] { return log.entries.size() == 2; }));
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"focus lost", "press"}));
+}
+
+TEST_F(EditBoxTest, ClickInsideTheBoxKeepsTheEditAndPlacesTheCaret) {
+    openBox("4567");
+    host.movePointer(kParentX + kBoxArea.left + 1, kParentY + kBoxArea.top + 10);
+    host.clickButton(1);
+    type({XK_1});
+    EXPECT_EQ(boxText(), "14567");
+    EXPECT_TRUE(log.entries.empty());
+}
+
+TEST_F(EditBoxTest, FocusTakenByAnotherWindowIsReportedOnce) {
+    log.destroyOnNotice = false;
+    openBox("100");
+    x11_test::pumpFor(20);
+    XSetInputFocus(host.display(), parent, RevertToParent, CurrentTime);
+    XSync(host.display(), False);
+    ASSERT_TRUE(pumpUntil([&] { return !log.entries.empty(); }));
+    XSetInputFocus(host.display(), PointerRoot, RevertToParent, CurrentTime);
+    XSync(host.display(), False);
+    x11_test::pumpFor(50);
+    EXPECT_EQ(log.entries, std::vector<std::string>{"focus lost"});
+}
+
+TEST_F(EditBoxTest, TextIsCutTo255CharactersAndCopiedWithinTheBuffer) {
+    const std::string longText(300, '9');
+    openBox(longText.c_str());
+    EXPECT_EQ(boxText(), std::string(255, '9'));
+    char small[4];
+    platform::editBoxText(log.box, small, sizeof small);
+    EXPECT_STREQ(small, "999");
+}
+
+} // namespace
