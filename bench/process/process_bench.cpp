@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bench/process/bench_names.h"
@@ -69,32 +71,54 @@ void PluginProcess(benchmark::State& state) {
     countFrames(state, frames);
 }
 
-// Many consecutive blocks, each timed on its own: the worst and the 99.9th percentile block,
-// in microseconds. On a shared machine the worst also holds whatever the system interrupted.
+// Processor time of the calling thread: unlike the wall clock, it stops while the system runs
+// other work on this processor.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
+// Sorted block times in microseconds as counters: worst, 99.9th percentile and median.
+void countBlockTimes(benchmark::State& state, std::vector<double>& seconds, const char* clock) {
+    std::sort(seconds.begin(), seconds.end());
+    const std::string suffix = std::string("_us_") + clock;
+    state.counters["worst" + suffix] = seconds.back() * 1e6;
+    state.counters["p99.9" + suffix] = seconds[seconds.size() * 999 / 1000] * 1e6;
+    state.counters["median" + suffix] = seconds[seconds.size() / 2] * 1e6;
+}
+
+// Many consecutive blocks, each timed on its own by the wall clock and by the thread's
+// processor time. On a shared machine the wall clock's worst also holds whatever the system
+// ran in between; the processor time's worst is the block's own.
 void PluginProcessWorstBlock(benchmark::State& state) {
     const auto frames = int32_t(state.range(0));
     constexpr size_t kBlocksPerIteration = 20000;
     PluginInstance plugin(pluginPath(), frames, kSettingsSeed);
     StereoBuffers buffers(frames);
-    std::vector<double> seconds;
-    seconds.reserve(kBlocksPerIteration * 64);
+    std::vector<double> wall, processor;
+    wall.reserve(kBlocksPerIteration * 64);
+    processor.reserve(wall.capacity());
     for (auto _ : state) {
         double total = 0.0;
         for (size_t block = 0; block < kBlocksPerIteration; ++block) {
+            const double processorStart = threadSeconds();
             const auto start = std::chrono::steady_clock::now();
             plugin.process(buffers.inputs, buffers.outputs, frames);
             benchmark::ClobberMemory();
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            const double processorTook = threadSeconds() - processorStart;
             total += took.count();
-            if (seconds.size() < seconds.capacity()) seconds.push_back(took.count());
+            if (wall.size() < wall.capacity()) {
+                wall.push_back(took.count());
+                processor.push_back(processorTook);
+            }
         }
         state.SetIterationTime(total);
     }
-    std::sort(seconds.begin(), seconds.end());
-    state.counters["blocks"] = double(seconds.size());
-    state.counters["worst_us"] = seconds.back() * 1e6;
-    state.counters["p99.9_us"] = seconds[seconds.size() * 999 / 1000] * 1e6;
-    state.counters["median_us"] = seconds[seconds.size() / 2] * 1e6;
+    state.counters["blocks"] = double(wall.size());
+    countBlockTimes(state, wall, "wall");
+    countBlockTimes(state, processor, "cpu");
 }
 
 void blockLengths(benchmark::internal::Benchmark* b) {
