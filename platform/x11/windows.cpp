@@ -119,6 +119,8 @@ Rect windowScreenRect(Window* window) {
     return Rect{x, y, x + window->width, y + window->height};
 }
 
+// Text drawn straight onto a window makes cairo 1.16 keep its record of our connection (a few
+// kilobytes) after the connection closes; the frame draws text into its back buffer and copies.
 Device* getWindowDevice(Window* window) {
     if (!window || window->gone) return nullptr;
     return linux_detail::createDevice(window->surface);

@@ -39,9 +39,14 @@ void liveOneWindow(void* parent) {
         platform::createChildWindow(parent, 120, 80, Recorder::handle, &recorder);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return recorder.count(EventType::Paint) > 0; }));
+    // Text goes through a memory device, as the frame's back buffer takes it: cairo 1.16 keeps
+    // its record of a connection alive for ever once glyphs were drawn straight onto a window.
+    platform::Device* buffer = platform::createMemoryDevice(120, 20);
+    platform::drawText(buffer, "1 kHz", platform::Rect{0, 0, 120, 20}, platform::TextAlign::Left);
     platform::Device* device = platform::getWindowDevice(window);
-    platform::drawText(device, "1 kHz", platform::Rect{0, 0, 120, 20}, platform::TextAlign::Left);
+    platform::copyPixels(device, platform::Rect{0, 0, 120, 20}, buffer, platform::Point{0, 0});
     platform::releaseWindowDevice(window, device);
+    platform::destroyMemoryDevice(buffer);
     platform::setCursor(platform::systemCursor(platform::CursorShape::Hand));
     platform::resizeWindow(window, 100, 60);
     const platform::EditBoxStyle style{platform::TextAlign::Centre, 11, "Arial", 0, 0xFFFFFF};

@@ -75,18 +75,21 @@ TEST_F(WindowsTest, FirstExposureIsOnePaintOfTheWholeWindowWhosePixelsReachTheSc
     platform::destroyWindow(child.window);
 }
 
-TEST_F(WindowsTest, ExposedPartIsPaintedAgainWithItsOwnRectangle) {
+TEST_F(WindowsTest, ExposuresWaitingTogetherArePaintedOnceAsTheRectangleAroundThem) {
     OpenWindow child;
     open(child, parent, 200, 200);
     paintAndWait(child);
-    // A window mapped over ours and taken away again exposes just the part it covered.
-    const ::Window cover = host.createParent(kParentX + 50, kParentY + 60, 40, 30);
-    host.destroy(cover);
+    // Windows mapped over ours and taken away again expose just the parts they covered.
+    host.destroy(host.createParent(kParentX + 50, kParentY + 60, 40, 30));
+    host.destroy(host.createParent(kParentX + 120, kParentY + 20, 10, 10));
+    platform::sleepMilliseconds(50);
     ASSERT_TRUE(pumpUntil([&] { return child.recorder.count(EventType::Paint) == 2; }));
+    x11_test::pumpFor(30);
+    EXPECT_EQ(child.recorder.count(EventType::Paint), 2u);
     const Rect area = child.recorder.last(EventType::Paint)->area;
     EXPECT_EQ(area.left, 50);
-    EXPECT_EQ(area.top, 60);
-    EXPECT_EQ(area.right, 90);
+    EXPECT_EQ(area.top, 20);
+    EXPECT_EQ(area.right, 130);
     EXPECT_EQ(area.bottom, 90);
     platform::destroyWindow(child.window);
 }
