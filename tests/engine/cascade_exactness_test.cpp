@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -312,24 +314,21 @@ TEST(CascadeExactness, SumsBesideARoundingPointTakeTheTrueQuotient) {
     }
 }
 
+// Only the cascade entry: the kernels take sound bands only.
 TEST(CascadeExactness, UnsoundBandsPassThroughBetweenExactOnes) {
     std::mt19937 rng(19);
-    for (const Runner& runner : runners()) {
-        if (runner.name != "processCascade") continue; // kernels take sound bands only
-        Scene want = randomScene(rng, 1000);
-        want.program.bands[0].a0 = 0.0f;                                    // no denominator
-        want.program.bands[4].b1 = std::numeric_limits<float>::quiet_NaN(); // not finite
-        want.program.bands[9].a2 = 2.0f * want.program.bands[9].a0;         // unstable
-        const Scene start = want;
-        filterPlainly(want);
-        Scene got = start;
-        filterWith(runner, got);
-        EXPECT_EQ("", difference(got, want));
-        for (int b : {0, 4, 9})
-            EXPECT_EQ(0,
-                      std::memcmp(&got.program.bands[b], &start.program.bands[b], sizeof(EqBand)))
-                << "band " << b;
-    }
+    Scene want = randomScene(rng, 1000);
+    want.program.bands[0].a0 = 0.0f;                                    // no denominator
+    want.program.bands[4].b1 = std::numeric_limits<float>::quiet_NaN(); // not finite
+    want.program.bands[9].a2 = 2.0f * want.program.bands[9].a0;         // unstable
+    const Scene start = want;
+    filterPlainly(want);
+    Scene got = start;
+    processCascade(got.program.bands, got.left.data(), got.right.data(), int32_t(got.left.size()));
+    EXPECT_EQ("", difference(got, want));
+    for (int b : {0, 4, 9})
+        EXPECT_EQ(0, std::memcmp(&got.program.bands[b], &start.program.bands[b], sizeof(EqBand)))
+            << "band " << b;
 }
 
 TEST_F(EffectTest, ProcessMatchesThePlainCascadeInPlaceOrNot) {
