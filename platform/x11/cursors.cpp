@@ -63,7 +63,9 @@ Cursor* systemCursor(CursorShape shape) {
     return index < std::size(cursors) ? &cursors[index] : &cursors[0];
 }
 
-Cursor* currentCursor() { return chosen ? chosen : systemCursor(CursorShape::Arrow); }
+Cursor* currentCursor() {
+    return chosen ? chosen : systemCursor(CursorShape::Arrow);
+}
 
 void setCursor(Cursor* cursor) {
     if (!cursor) return;

@@ -104,17 +104,29 @@ void handleKey(EditBox* box, XKeyEvent& key) {
     case XK_KP_Enter:
         x11_detail::queueEditBoxEvent(box, EditBoxEvent::Enter);
         return;
-    case XK_BackSpace: text.eraseBackwards(); break;
+    case XK_BackSpace:
+        text.eraseBackwards();
+        break;
     case XK_Delete:
-    case XK_KP_Delete: text.eraseForwards(); break;
+    case XK_KP_Delete:
+        text.eraseForwards();
+        break;
     case XK_Left:
-    case XK_KP_Left: text.moveLeft(); break;
+    case XK_KP_Left:
+        text.moveLeft();
+        break;
     case XK_Right:
-    case XK_KP_Right: text.moveRight(); break;
+    case XK_KP_Right:
+        text.moveRight();
+        break;
     case XK_Home:
-    case XK_KP_Home: text.moveHome(); break;
+    case XK_KP_Home:
+        text.moveHome();
+        break;
     case XK_End:
-    case XK_KP_End: text.moveEnd(); break;
+    case XK_KP_End:
+        text.moveEnd();
+        break;
     default:
         if (count == 1) text.type(typed[0]);
         break;
@@ -124,7 +136,8 @@ void handleKey(EditBox* box, XKeyEvent& key) {
 
 void handlePress(EditBox* box, const XButtonEvent& press) {
     if (press.button < Button1 || press.button > Button3) return;
-    const Rect area{0, 0, x11_detail::deviceWidth(box->buffer), x11_detail::deviceHeight(box->buffer)};
+    const Rect area{0, 0, x11_detail::deviceWidth(box->buffer),
+                    x11_detail::deviceHeight(box->buffer)};
     box->text.placeCaret(x11_detail::caretIndexAt(box->text, area, box->style, box->font, press.x));
     takeFocus(box);
     render(box);
@@ -144,9 +157,15 @@ bool handleEditBoxEvent(XEvent& event) {
     EditBox* box = boxWithHandle(event.xany.window);
     if (!box) return false;
     switch (event.type) {
-    case Expose: render(box); break;
-    case KeyPress: handleKey(box, event.xkey); break;
-    case x11_detail::kButtonPressEvent: handlePress(box, event.xbutton); break;
+    case Expose:
+        render(box);
+        break;
+    case KeyPress:
+        handleKey(box, event.xkey);
+        break;
+    case x11_detail::kButtonPressEvent:
+        handlePress(box, event.xbutton);
+        break;
     case FocusIn:
         if (focusChangeCounts(event.xfocus)) box->focused = true;
         break;
@@ -157,13 +176,15 @@ bool handleEditBoxEvent(XEvent& event) {
         box->gone = true;
         cairo_surface_finish(box->surface);
         break;
-    default: break;
+    default:
+        break;
     }
     return true;
 }
 
 void pressOutsideEditBoxes() {
-    for (EditBox* box : openBoxes()) loseFocus(box);
+    for (EditBox* box : openBoxes())
+        loseFocus(box);
 }
 
 void notifyEditBox(EditBox* box, EditBoxEvent event) {
@@ -185,7 +206,8 @@ EditBox* createEditBox(Window* parent, const Rect& area, const char* text,
     XDefineCursor(display, box->handle, box->textCursor);
     XWindowAttributes attributes;
     XGetWindowAttributes(display, box->handle, &attributes);
-    box->surface = cairo_xlib_surface_create(display, box->handle, attributes.visual, width, height);
+    box->surface =
+        cairo_xlib_surface_create(display, box->handle, attributes.visual, width, height);
     box->buffer = createMemoryDevice(width, height);
     box->fontFace = style.fontFace ? style.fontFace : "";
     box->style = style;
@@ -227,7 +249,9 @@ void destroyEditBox(EditBox* box) {
 
 namespace x11 {
 
-unsigned long nativeEditBox(EditBox* box) { return box && !box->gone ? box->handle : 0; }
+unsigned long nativeEditBox(EditBox* box) {
+    return box && !box->gone ? box->handle : 0;
+}
 
 } // namespace x11
 } // namespace platform

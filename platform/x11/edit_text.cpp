@@ -55,8 +55,12 @@ void EditText::moveRight() {
     }
 }
 
-void EditText::moveHome() { placeCaret(0); }
-void EditText::moveEnd() { placeCaret(text_.size()); }
+void EditText::moveHome() {
+    placeCaret(0);
+}
+void EditText::moveEnd() {
+    placeCaret(text_.size());
+}
 
 void EditText::placeCaret(size_t index) {
     allSelected_ = false;

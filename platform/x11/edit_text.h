@@ -41,8 +41,8 @@ int32_t deviceHeight(Device* device);
 
 // Background, text in `area` as drawText places it, the selection in reversed colours and, while
 // focused and nothing is selected, a one-pixel caret.
-void drawEditText(Device* device, const Rect& area, const EditText& text,
-                  const EditBoxStyle& style, Font* font, bool focused);
+void drawEditText(Device* device, const Rect& area, const EditText& text, const EditBoxStyle& style,
+                  Font* font, bool focused);
 // The caret position nearest to x.
 size_t caretIndexAt(const EditText& text, const Rect& area, const EditBoxStyle& style, Font* font,
                     int32_t x);

@@ -51,7 +51,9 @@ class Measure {
     cairo_t* cr_;
 };
 
-Font* usable(Font* font) { return font ? font : linux_detail::defaultFont(); }
+Font* usable(Font* font) {
+    return font ? font : linux_detail::defaultFont();
+}
 
 Placement place(const Measure& measure, const std::string& text, const Rect& area,
                 TextAlign align) {
@@ -87,8 +89,8 @@ int32_t deviceHeight(Device* device) {
     return device && device->surface ? cairo_image_surface_get_height(device->surface) : 0;
 }
 
-void drawEditText(Device* device, const Rect& area, const EditText& text,
-                  const EditBoxStyle& style, Font* font, bool focused) {
+void drawEditText(Device* device, const Rect& area, const EditText& text, const EditBoxStyle& style,
+                  Font* font, bool focused) {
     const Measure measure(usable(font));
     const std::string& content = text.content();
     const Placement at = place(measure, content, area, style.align);
@@ -96,7 +98,8 @@ void drawEditText(Device* device, const Rect& area, const EditText& text,
     Font* previous = selectFont(device, usable(font));
     setBackgroundOpaque(device, false);
     if (text.allSelected()) {
-        fill(device, Rect{at.left, at.top, at.left + measure.advance(content), at.top + at.cellHeight},
+        fill(device,
+             Rect{at.left, at.top, at.left + measure.advance(content), at.top + at.cellHeight},
              style.textColour);
         setTextColour(device, style.backColour);
     } else {

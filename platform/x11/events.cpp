@@ -32,7 +32,9 @@ void queueWindowEvent(Window* window, const Event& event) {
     pending().push_back(Pending{window, event, nullptr, EditBoxEvent::FocusLost});
 }
 
-Event plainEvent(EventType type) { return Event{type, Rect{0, 0, 0, 0}, Point{0, 0}, 0, 0, nullptr}; }
+Event plainEvent(EventType type) {
+    return Event{type, Rect{0, 0, 0, 0}, Point{0, 0}, 0, 0, nullptr};
+}
 
 Rect united(const Rect& a, const Rect& b) {
     return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),

@@ -52,7 +52,8 @@ ButtonMap buttonMap(Display* display) {
     unsigned char map[32];
     const int count = XGetPointerMapping(display, map, sizeof map);
     ButtonMap buttons;
-    for (int i = 0; i < 3 && i < count; ++i) buttons.logical[i] = map[i];
+    for (int i = 0; i < 3 && i < count; ++i)
+        buttons.logical[i] = map[i];
     return buttons;
 }
 
@@ -89,6 +90,8 @@ Point pointerScreenPosition() {
 }
 
 // X keeps no double-click time of its own; toolkits settle on about 400 ms.
-uint32_t doubleClickTime() { return 400; }
+uint32_t doubleClickTime() {
+    return 400;
+}
 
 } // namespace platform

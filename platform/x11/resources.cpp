@@ -9,6 +9,8 @@ bool findResource(const char* type, int32_t number, ResourceBytes& found) {
 }
 
 // The library's pictures are all PNG resources; it carries no plain bitmaps.
-Image* loadBitmapResource(int32_t) { return nullptr; }
+Image* loadBitmapResource(int32_t) {
+    return nullptr;
+}
 
 } // namespace platform

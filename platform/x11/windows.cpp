@@ -77,8 +77,9 @@ Window* createChildWindow(void* parent, int32_t width, int32_t height, EventHand
     }
     cairo_surface_t* surface =
         cairo_xlib_surface_create(display, handle, attributes.visual, width, height);
-    auto* window = new Window{handle, attributes.root, handler, owner, width, height,
-                              surface, false, false, Rect{0, 0, 0, 0}, false};
+    auto* window =
+        new Window{handle, attributes.root, handler,          owner, width, height, surface,
+                   false,  false,           Rect{0, 0, 0, 0}, false};
     x11_detail::openWindows().push_back(window);
     x11_detail::applyCurrentCursor(display, handle);
     XMapWindow(display, handle);
@@ -114,8 +115,8 @@ Rect windowScreenRect(Window* window) {
     int x = 0;
     int y = 0;
     ::Window child = 0;
-    XTranslateCoordinates(x11_detail::currentDisplay(), window->handle, window->root, 0, 0, &x,
-                          &y, &child);
+    XTranslateCoordinates(x11_detail::currentDisplay(), window->handle, window->root, 0, 0, &x, &y,
+                          &child);
     return Rect{x, y, x + window->width, y + window->height};
 }
 

@@ -71,7 +71,8 @@ class EditBoxTest : public ::testing::Test {
         return text;
     }
     void type(std::initializer_list<KeySym> keys) {
-        for (KeySym key : keys) host.typeKey(key);
+        for (KeySym key : keys)
+            host.typeKey(key);
         x11_test::pumpFor(30);
     }
 

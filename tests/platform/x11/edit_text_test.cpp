@@ -14,13 +14,27 @@ using platform::x11_detail::EditText;
 void press(EditText& text, const std::string& keys) {
     for (char key : keys) {
         switch (key) {
-        case '<': text.moveLeft(); break;
-        case '>': text.moveRight(); break;
-        case '^': text.moveHome(); break;
-        case '$': text.moveEnd(); break;
-        case 'B': text.eraseBackwards(); break;
-        case 'D': text.eraseForwards(); break;
-        default: text.type(key); break;
+        case '<':
+            text.moveLeft();
+            break;
+        case '>':
+            text.moveRight();
+            break;
+        case '^':
+            text.moveHome();
+            break;
+        case '$':
+            text.moveEnd();
+            break;
+        case 'B':
+            text.eraseBackwards();
+            break;
+        case 'D':
+            text.eraseForwards();
+            break;
+        default:
+            text.type(key);
+            break;
         }
     }
 }
@@ -34,18 +48,15 @@ struct Case {
 
 TEST(EditText, KeysOnTheWholeSelectionAndOnTheCaret) {
     const Case cases[] = {
-        {"12.5", "7", "7", 1},          // typing replaces the selection
-        {"12.5", "B", "", 0},           // so do both erasing keys
-        {"12.5", "D", "", 0},
-        {"12.5", "<7", "712.5", 1},     // Left and Home go to the start of the selection
-        {"12.5", "^7", "712.5", 1},
-        {"12.5", ">7", "12.57", 5},     // Right and End go to its end
-        {"12.5", "$B", "12.", 3},
-        {"12.5", "^DD", ".5", 0},
-        {"12.5", "$<<B", "1.5", 1},
-        {"12.5", "^B<", "12.5", 0},     // nothing before the start to erase or pass
-        {"12.5", "$D>>", "12.5", 4},    // nothing after the end
-        {"", "<B12", "12", 2},          // an empty text has no selection to lose
+        {"12.5", "7", "7", 1},                                   // typing replaces the selection
+        {"12.5", "B", "", 0},                                    // so do both erasing keys
+        {"12.5", "D", "", 0},        {"12.5", "<7", "712.5", 1}, // Left and Home go to the start of
+                                                                 // the selection
+        {"12.5", "^7", "712.5", 1},  {"12.5", ">7", "12.57", 5}, // Right and End go to its end
+        {"12.5", "$B", "12.", 3},    {"12.5", "^DD", ".5", 0},   {"12.5", "$<<B", "1.5", 1},
+        {"12.5", "^B<", "12.5", 0},  // nothing before the start to erase or pass
+        {"12.5", "$D>>", "12.5", 4}, // nothing after the end
+        {"", "<B12", "12", 2},       // an empty text has no selection to lose
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " / " + c.keys);
@@ -62,7 +73,8 @@ TEST(EditText, KeysOnTheWholeSelectionAndOnTheCaret) {
 TEST(EditText, OnlyPrintableCharactersAreTakenUpTo255) {
     EditText text;
     text.reset("");
-    for (char control : {'\t', '\n', '\x1b', '\x7f'}) text.type(control);
+    for (char control : {'\t', '\n', '\x1b', '\x7f'})
+        text.type(control);
     EXPECT_EQ(text.content(), "");
     text.reset(std::string(300, 'x'));
     EXPECT_EQ(text.content().size(), EditText::kMaxLength);

@@ -26,7 +26,8 @@ std::map<Atom, unsigned int> resourcesOfClient(Display* display, XID resource) {
     XResType* counts = nullptr;
     std::map<Atom, unsigned int> held;
     if (!XResQueryClientResources(display, resource, &types, &counts)) return held;
-    for (int i = 0; i < types; ++i) held[counts[i].resource_type] = counts[i].count;
+    for (int i = 0; i < types; ++i)
+        held[counts[i].resource_type] = counts[i].count;
     XFree(counts);
     return held;
 }
@@ -50,8 +51,8 @@ void liveOneWindow(void* parent) {
     platform::setCursor(platform::systemCursor(platform::CursorShape::Hand));
     platform::resizeWindow(window, 100, 60);
     const platform::EditBoxStyle style{platform::TextAlign::Centre, 11, "Arial", 0, 0xFFFFFF};
-    platform::EditBox* box =
-        platform::createEditBox(window, platform::Rect{5, 5, 60, 25}, "12", style, nullptr, nullptr);
+    platform::EditBox* box = platform::createEditBox(window, platform::Rect{5, 5, 60, 25}, "12",
+                                                     style, nullptr, nullptr);
     ASSERT_NE(box, nullptr);
     platform::dispatchPendingEvents();
     platform::destroyEditBox(box);
@@ -86,7 +87,8 @@ TEST(Resources, WindowsComingAndGoingBesideAnotherLeaveTheServerAsItWas) {
     XSync(host.display(), False);
     const auto before = resourcesOfClient(host.display(), ours);
     ASSERT_FALSE(before.empty());
-    for (int cycle = 0; cycle < kCycles; ++cycle) liveOneWindow(parent);
+    for (int cycle = 0; cycle < kCycles; ++cycle)
+        liveOneWindow(parent);
     platform::dispatchPendingEvents();
     XSync(host.display(), False);
     EXPECT_EQ(resourcesOfClient(host.display(), ours), before);

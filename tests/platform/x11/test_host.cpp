@@ -29,7 +29,8 @@ TestHost::TestHost() : display_(openDisplay()) {
 }
 
 TestHost::~TestHost() {
-    for (::Window window : windows_) XDestroyWindow(display_, window);
+    for (::Window window : windows_)
+        XDestroyWindow(display_, window);
     XCloseDisplay(display_);
 }
 
@@ -110,7 +111,8 @@ bool TestHost::hasChild(::Window parent, ::Window child) {
     unsigned int count = 0;
     if (!XQueryTree(display_, parent, &root, &parentOfParent, &children, &count)) return false;
     bool found = false;
-    for (unsigned int i = 0; i < count; ++i) found = found || children[i] == child;
+    for (unsigned int i = 0; i < count; ++i)
+        found = found || children[i] == child;
     if (children) XFree(children);
     return found;
 }
@@ -154,7 +156,8 @@ bool Recorder::handle(void* owner, const platform::Event& event) {
 
 size_t Recorder::count(platform::EventType type) const {
     size_t found = 0;
-    for (const platform::Event& event : events) found += event.type == type;
+    for (const platform::Event& event : events)
+        found += event.type == type;
     return found;
 }
 

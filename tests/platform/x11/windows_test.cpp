@@ -172,13 +172,13 @@ TEST_F(WindowsTest, ParentDestroyedFromOutsideGivesDestroyAndLaterCallsAreHarmle
 TEST_F(WindowsTest, ParentThatIsNoWindowGivesNoWindowAndNoOpenConnection) {
     Recorder recorder;
     const ::Window bogus = parent + 0x1000;
-    EXPECT_EQ(platform::createChildWindow(TestHost::handle(bogus), 10, 10, Recorder::handle,
-                                          &recorder),
-              nullptr);
+    EXPECT_EQ(
+        platform::createChildWindow(TestHost::handle(bogus), 10, 10, Recorder::handle, &recorder),
+        nullptr);
     EXPECT_EQ(platform::createChildWindow(nullptr, 10, 10, Recorder::handle, &recorder), nullptr);
-    EXPECT_EQ(platform::createChildWindow(TestHost::handle(parent), 0, 10, Recorder::handle,
-                                          &recorder),
-              nullptr);
+    EXPECT_EQ(
+        platform::createChildWindow(TestHost::handle(parent), 0, 10, Recorder::handle, &recorder),
+        nullptr);
     EXPECT_FALSE(platform::x11::connectionOpen());
 }
 
@@ -200,10 +200,14 @@ TEST_F(WindowsTest, CursorChosenIsTheCurrentOneAndEachShapeIsItsOwn) {
     OpenWindow child;
     open(child, parent, 50, 50);
     using platform::CursorShape;
-    const CursorShape shapes[] = {CursorShape::Arrow, CursorShape::Wait,
-                                  CursorShape::ResizeHorizontal, CursorShape::ResizeVertical,
-                                  CursorShape::Move, CursorShape::ResizeNorthEastSouthWest,
-                                  CursorShape::ResizeNorthWestSouthEast, CursorShape::NotAllowed,
+    const CursorShape shapes[] = {CursorShape::Arrow,
+                                  CursorShape::Wait,
+                                  CursorShape::ResizeHorizontal,
+                                  CursorShape::ResizeVertical,
+                                  CursorShape::Move,
+                                  CursorShape::ResizeNorthEastSouthWest,
+                                  CursorShape::ResizeNorthWestSouthEast,
+                                  CursorShape::NotAllowed,
                                   CursorShape::Hand};
     std::vector<platform::Cursor*> seen;
     for (CursorShape shape : shapes) {
