@@ -139,6 +139,52 @@ TEST_F(InputTest, SwappedButtonsAreReportedAndThePhysicalPrimaryStaysPrimary) {
     EXPECT_FALSE(platform::buttonsSwapped());
 }
 
+// A control's tracking loop inside the press handler: it polls the button state, pumps one
+// paint per pass, and ends when the user lets go (here the handler itself lets go on the
+// third pass, after something uncovered part of the window on the first).
+struct Tracking {
+    TestHost* host = nullptr;
+    ::Window parent = 0;
+    Recorder recorder;
+    int passesWithButtonDown = 0;
+    size_t paintsDuringTracking = 0;
+
+    static bool handle(void* owner, const platform::Event& event) {
+        auto* tracking = static_cast<Tracking*>(owner);
+        Recorder::handle(&tracking->recorder, event);
+        if (event.type == EventType::ButtonPress) tracking->track();
+        return false;
+    }
+    void track() {
+        const size_t paintsBefore = recorder.count(EventType::Paint);
+        for (int pass = 0; pass < 100 && platform::inputState().primaryButton; ++pass) {
+            ++passesWithButtonDown;
+            if (pass == 0) host->destroy(host->createParent(kParentX + 5, kParentY + 5, 20, 20));
+            if (pass == 2) host->releaseButton(1);
+            platform::dispatchOnePendingPaint();
+            platform::sleepMilliseconds(20);
+        }
+        paintsDuringTracking = recorder.count(EventType::Paint) - paintsBefore;
+    }
+};
+
+TEST(TrackingLoop, SeesTheButtonHeldUntilReleasedAndPaintsMeanwhile) {
+    TestHost host;
+    Tracking tracking;
+    tracking.host = &host;
+    const ::Window parent = host.createParent(kParentX, kParentY, 200, 200);
+    platform::Window* window = platform::createChildWindow(TestHost::handle(parent), 200, 200,
+                                                           Tracking::handle, &tracking);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return tracking.recorder.count(EventType::Paint) > 0; }));
+    host.movePointer(kParentX + 100, kParentY + 100);
+    host.pressButton(1);
+    ASSERT_TRUE(pumpUntil([&] { return tracking.recorder.count(EventType::ButtonPress) == 1; }));
+    EXPECT_EQ(tracking.passesWithButtonDown, 3);
+    EXPECT_EQ(tracking.paintsDuringTracking, 1u);
+    platform::destroyWindow(window);
+}
+
 TEST(InputWithoutWindows, ReadsOpenAndCloseTheirOwnConnection) {
     TestHost host;
     host.movePointer(7, 9);
