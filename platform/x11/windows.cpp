@@ -120,8 +120,10 @@ Rect windowScreenRect(Window* window) {
     return Rect{x, y, x + window->width, y + window->height};
 }
 
-// Text drawn straight onto a window makes cairo 1.16 keep its record of our connection (a few
-// kilobytes) after the connection closes; the frame draws text into its back buffer and copies.
+// Two things cairo 1.16 keeps for good once our connection closes: its record of the
+// connection (a few kilobytes) when text was drawn straight onto a window, which the frame never
+// does as it draws into its back buffer; and 32 bytes of its MIT-SHM upload when part of a
+// picture was copied to a window, as a paint of less than the whole window does.
 Device* getWindowDevice(Window* window) {
     if (!window || window->gone) return nullptr;
     return linux_detail::createDevice(window->surface);

@@ -142,7 +142,7 @@ void pumpFor(int milliseconds) {
 bool Recorder::handle(void* owner, const platform::Event& event) {
     auto* recorder = static_cast<Recorder*>(owner);
     recorder->events.push_back(event);
-    if (event.type == platform::EventType::Paint && event.device) {
+    if (event.type == platform::EventType::Paint && event.device && recorder->drawPaints) {
         const platform::Rect& area = event.area;
         platform::Device* buffer = platform::createMemoryDevice(area.right, area.bottom);
         platform::Brush* brush = platform::createSolidBrush(recorder->paintColour);

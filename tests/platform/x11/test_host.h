@@ -55,10 +55,12 @@ bool pumpUntil(const std::function<bool()>& done);
 void pumpFor(int milliseconds);
 
 // Records the events a window receives; a paint fills its area with `paintColour` through a
-// memory device copied to the window, as the frame's back buffer does.
+// memory device copied to the window, as the frame's back buffer does, unless `drawPaints` is
+// off.
 struct Recorder {
     std::vector<platform::Event> events;
     platform::Colour paintColour = 0x3366CC;
+    bool drawPaints = true;
 
     static bool handle(void* owner, const platform::Event& event);
     size_t count(platform::EventType type) const;

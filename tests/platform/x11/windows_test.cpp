@@ -79,6 +79,9 @@ TEST_F(WindowsTest, ExposuresWaitingTogetherArePaintedOnceAsTheRectangleAroundTh
     OpenWindow child;
     open(child, parent, 200, 200);
     paintAndWait(child);
+    // Only the rectangles count here. Copying part of a picture to a window makes cairo 1.16
+    // (through MIT-SHM) keep 32 bytes until the process ends, which LeakSanitizer would report.
+    child.recorder.drawPaints = false;
     // Windows mapped over ours and taken away again expose just the parts they covered.
     host.destroy(host.createParent(kParentX + 50, kParentY + 60, 40, 30));
     host.destroy(host.createParent(kParentX + 120, kParentY + 20, 10, 10));
