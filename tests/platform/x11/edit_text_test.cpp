@@ -48,15 +48,22 @@ struct Case {
 
 TEST(EditText, KeysOnTheWholeSelectionAndOnTheCaret) {
     const Case cases[] = {
-        {"12.5", "7", "7", 1},                                   // typing replaces the selection
-        {"12.5", "B", "", 0},                                    // so do both erasing keys
-        {"12.5", "D", "", 0},        {"12.5", "<7", "712.5", 1}, // Left and Home go to the start of
-                                                                 // the selection
-        {"12.5", "^7", "712.5", 1},  {"12.5", ">7", "12.57", 5}, // Right and End go to its end
-        {"12.5", "$B", "12.", 3},    {"12.5", "^DD", ".5", 0},   {"12.5", "$<<B", "1.5", 1},
-        {"12.5", "^B<", "12.5", 0},  // nothing before the start to erase or pass
-        {"12.5", "$D>>", "12.5", 4}, // nothing after the end
-        {"", "<B12", "12", 2},       // an empty text has no selection to lose
+        // Typing or erasing replaces the whole selection.
+        {"12.5", "7", "7", 1},
+        {"12.5", "B", "", 0},
+        {"12.5", "D", "", 0},
+        // Left and Home go to the start of the selection, Right and End to its end.
+        {"12.5", "<7", "712.5", 1},
+        {"12.5", "^7", "712.5", 1},
+        {"12.5", ">7", "12.57", 5},
+        {"12.5", "$B", "12.", 3},
+        {"12.5", "^DD", ".5", 0},
+        {"12.5", "$<<B", "1.5", 1},
+        // Nothing before the start or after the end to erase or pass.
+        {"12.5", "^B<", "12.5", 0},
+        {"12.5", "$D>>", "12.5", 4},
+        // An empty text has no selection to lose.
+        {"", "<B12", "12", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " / " + c.keys);
