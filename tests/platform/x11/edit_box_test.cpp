@@ -97,6 +97,36 @@ TEST_F(EditBoxTest, OpensOverTheWindowAtItsAreaWithTheFocusAndItsBackground) {
     EXPECT_EQ(boxText(), "12.5");
 }
 
+// Columns of the box holding pixels of the text colour.
+std::vector<int> columnsInTextColour(TestHost& host, ::Window box) {
+    std::vector<int> columns;
+    const int width = kBoxArea.right - kBoxArea.left;
+    const int height = kBoxArea.bottom - kBoxArea.top;
+    XImage* image = XGetImage(host.display(), box, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (!image) return columns;
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            if ((XGetPixel(image, x, y) & 0xFFFFFF) == x11_test::rgb(kText)) {
+                columns.push_back(x);
+                break;
+            }
+        }
+    }
+    XDestroyImage(image);
+    return columns;
+}
+
+TEST_F(EditBoxTest, ShowsTheSelectedTextThenOnlyTheCaretOnceItIsErased) {
+    openBox("888");
+    const ::Window box = platform::x11::nativeEditBox(log.box);
+    // The selection is a block of the text colour as wide as the text.
+    EXPECT_TRUE(pumpUntil([&] { return columnsInTextColour(host, box).size() > 10; }));
+    type({XK_BackSpace});
+    const std::vector<int> caret = columnsInTextColour(host, box);
+    ASSERT_EQ(caret.size(), 1u);
+    EXPECT_EQ(caret.front(), 0) << "left-aligned empty text: the caret at the left edge";
+}
+
 TEST_F(EditBoxTest, TypingReplacesTheSelectionAndEditingKeysWork) {
     openBox("12.5");
     type({XK_7, XK_4, XK_2});
