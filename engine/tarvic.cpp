@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/editor.h"
 #include "engine/cascade.h"
 
 namespace {
@@ -39,9 +40,9 @@ Tarvic::Tarvic(HostCallback host) : EffectBase(host, kProgramCount, kParameterCo
     record.inputCount = 2;
     record.outputCount = 2;
     record.uniqueId = fourCharacters('3', 'x', 'n', '9');
-    // The editor is created here once the effect has one; it registers itself with the effect
-    // (setting the has-editor flag) and is kept in ownedEditor. Until then the flag stays clear.
-    ownedEditor = nullptr;
+    // The editor registers itself with the effect (setting the has-editor flag); the effect's
+    // base destroys it.
+    ownedEditor = new Editor(this);
     resume();
 }
 
@@ -131,9 +132,8 @@ int32_t Tarvic::setChunk(const void* data, int32_t size, bool singleProgram) {
     return taken;
 }
 
-void Tarvic::notifyEditor(int32_t /*index*/, float /*value*/) {
-    // The editor's controls follow the parameter here once the effect has an editor.
-    if (!ownedEditor) return;
+void Tarvic::notifyEditor(int32_t index, float value) {
+    if (ownedEditor) ownedEditor->setParameter(index, value);
 }
 
 void Tarvic::notifyEditorOfAll(const float applied[kParameterCount]) {

@@ -3,5 +3,7 @@
 namespace toolkit {
 
 bool buttonsSwapped = false;
+int32_t knobMouseMode = 0;
+int32_t frameWindowCount = 0;
 
 } // namespace toolkit

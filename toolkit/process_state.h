@@ -2,10 +2,19 @@
 // else belongs to an instance: a host loads many instances into one process.
 #pragma once
 
+#include <cstdint>
+
 namespace toolkit {
 
 // The user swapped the primary and secondary mouse buttons; read by the frame when it
 // registers its window class, used by CDrawContext::getMouseButtons.
 extern bool buttonsSwapped;
+
+// How knobs follow the mouse, as the host chose it for every editor of the process: written by
+// the editor's setKnobMouseMode, read through CFrame::getKnobMouseMode. 0 until a host chooses.
+extern int32_t knobMouseMode;
+
+// Frame windows created and not yet destroyed: the first one reads buttonsSwapped.
+extern int32_t frameWindowCount;
 
 } // namespace toolkit

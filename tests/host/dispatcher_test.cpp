@@ -1,6 +1,6 @@
 // The dispatcher as the host reaches it through the record: every opcode's answer, the ones
-// that do nothing, out-of-range programs, null pointers, and the editor opcodes of an effect
-// that has no editor.
+// that do nothing, out-of-range programs, null pointers, and the editor opcodes of an editor
+// that is not open.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -140,13 +140,25 @@ TEST_F(DispatcherTest, SwitchingOffAndOnChangesNothing) {
     EXPECT_TRUE(host.requests.empty());
 }
 
-TEST_F(DispatcherTest, WithoutAnEditorTheEditorOpcodesAnswerZero) {
-    EXPECT_EQ(0x30, record->flags);
-    EditorRect* rect = reinterpret_cast<EditorRect*>(0x1);
-    EXPECT_EQ(0, dispatch(13, 0, 0, &rect));
+TEST_F(DispatcherTest, TheEditorAnswersItsRectangleBeforeAnyOpen) {
+    EXPECT_EQ(0x31, record->flags);
+    EditorRect* rect = nullptr;
+    ASSERT_EQ(1, dispatch(13, 0, 0, &rect));
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(0, rect->top);
+    EXPECT_EQ(0, rect->left);
+    EXPECT_EQ(708, rect->bottom);
+    EXPECT_EQ(673, rect->right);
+}
+
+TEST_F(DispatcherTest, AClosedEditorAndNullPointersAnswerZero) {
+    host.requests.clear();
+    EXPECT_EQ(0, dispatch(13, 0, 0, nullptr));
     int parent = 0;
-    for (int32_t opcode : {14, 15, 19, 59, 60, 61})
+    // Close, idle and the key opcodes on an editor that is not open.
+    for (int32_t opcode : {15, 19, 59, 60})
         EXPECT_EQ(0, dispatch(opcode, 'a', 1, &parent, 2.0f)) << opcode;
+    EXPECT_TRUE(host.requests.empty());
 }
 
 TEST_F(DispatcherTest, ChunkOpcodesCarryTheirSizes) {

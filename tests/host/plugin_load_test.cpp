@@ -97,7 +97,7 @@ TEST_F(PluginTest, RecordBytesDescribeTheEffect) {
     EXPECT_EQ(30, field<int32_t>(record, 44));
     EXPECT_EQ(2, field<int32_t>(record, 48));
     EXPECT_EQ(2, field<int32_t>(record, 52));
-    EXPECT_EQ(0x30, field<int32_t>(record, 56)); // replacing, chunks; no editor yet
+    EXPECT_EQ(0x31, field<int32_t>(record, 56)); // editor, replacing, chunks
     EXPECT_EQ(0, field<intptr_t>(record, 64));
     EXPECT_EQ(0, field<intptr_t>(record, 72));
     EXPECT_EQ(0, field<int32_t>(record, 80));

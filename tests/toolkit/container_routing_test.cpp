@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/probe_view.h"
-#include "tests/toolkit/stand_in_frame.h"
+#include "toolkit/views/frame.h"
 #include "tests/toolkit/test_pictures.h"
 
 using namespace toolkit;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/probe_view.h"
-#include "tests/toolkit/stand_in_frame.h"
+#include "tests/toolkit/recording_frame.h"
 #include "tests/toolkit/test_pictures.h"
 #include "toolkit/graphics/offscreen_context.h"
 
@@ -136,7 +136,7 @@ TEST(ViewContainer, DirtyOnlyThroughChildrenInsideItsArea) {
 }
 
 TEST(ViewContainer, UpdateModesDecideWhatIsRepainted) {
-    auto* frame = new CFrame(CRect(0, 0, 200, 200), nullptr, nullptr);
+    auto* frame = new RecordingFrame(CRect(0, 0, 200, 200), nullptr, nullptr);
     auto* container = new CViewContainer(CRect(10, 10, 110, 110));
     auto* child = new ProbeView(CRect(5, 5, 15, 15));
     auto* clean = new ProbeView(CRect(20, 20, 30, 30));
@@ -159,7 +159,7 @@ TEST(ViewContainer, UpdateModesDecideWhatIsRepainted) {
         child->setDirty(true);
         container->setDirty(c.containerDirty);
         child->events.clear();
-        frameLog() = FrameLog{};
+        frame->log = FrameLog{};
         container->setUpdateMode(c.mode);
         container->update(&canvas.context());
         if (c.mode == 2) {
@@ -168,7 +168,7 @@ TEST(ViewContainer, UpdateModesDecideWhatIsRepainted) {
             continue;
         }
         // The container is not transparent: it redraws the area itself, not through the frame.
-        EXPECT_TRUE(frameLog().drawnRects.empty()) << "mode " << c.mode;
+        EXPECT_TRUE(frame->log.drawnRects.empty()) << "mode " << c.mode;
         EXPECT_FALSE(child->isDirty()) << "mode " << c.mode;
         EXPECT_EQ(child->events.size(), 2u) << "mode " << c.mode; // drawRect, then draw
         const bool wholeContainer = c.mode == 0 || c.containerDirty;

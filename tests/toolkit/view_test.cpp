@@ -3,7 +3,7 @@
 // coordinate conversion through nested containers.
 #include <gtest/gtest.h>
 
-#include "tests/toolkit/stand_in_frame.h"
+#include "tests/toolkit/recording_frame.h"
 #include "tests/toolkit/test_pictures.h"
 
 using namespace toolkit;
@@ -32,13 +32,13 @@ class ViewTest : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::headless::reset();
-        frameLog() = FrameLog{};
     }
     void TearDown() override {
         delete frame;
         platform::headless::reset();
     }
-    CFrame* frame = new CFrame(CRect(0, 0, 300, 200), nullptr, nullptr);
+    RecordingFrame* frame = new RecordingFrame(CRect(0, 0, 300, 200), nullptr, nullptr);
+    FrameLog& frameLog() { return frame->log; }
 };
 
 } // namespace

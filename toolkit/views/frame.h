@@ -8,6 +8,7 @@
 namespace platform {
 struct Window;
 struct Cursor;
+struct Event;
 } // namespace platform
 
 namespace toolkit {
@@ -78,6 +79,27 @@ class CFrame : public CViewContainer {
     COffscreenContext* backBuffer = nullptr;
     CDrawContext* frameContext = nullptr;
     platform::Cursor* defaultCursor = nullptr;
+
+  private:
+    // Every event of the frame's window arrives here; `owner` is the frame.
+    static bool handleWindowEvent(void* owner, const platform::Event& event);
+    void paint(const platform::Event& event);
+    void buttonPressed(const platform::Event& event);
+    void wheelTurned(const platform::Event& event);
+    void windowDestroyed();
+
+    void createWindow();
+    void destroyWindow();
+    // frameContext when one is lent, else a new context on the window; the caller releases it.
+    CDrawContext* createDrawContext();
+    // The back buffer of the frame's size, made on first use; null when it cannot be made.
+    COffscreenContext* getBackBuffer();
+    void dropBackBuffer();
+    void updateChildren(CDrawContext* backBuffer);
+
+    // Whether every pixel of the back buffer holds the frame's drawing; a new back buffer is
+    // black until the whole frame has been drawn into it once.
+    bool backBufferComplete = false;
 };
 
 } // namespace toolkit

@@ -1,0 +1,95 @@
+#include "editor/aeff_gui_editor.h"
+
+#include "host/audio_effect_x.h"
+#include "platform/platform.h"
+#include "toolkit/process_state.h"
+#include "toolkit/views/frame.h"
+
+namespace {
+
+// The effect's requests of the extended interface; none for a plain effect.
+AudioEffectX* extended(AudioEffect* effect) {
+    return dynamic_cast<AudioEffectX*>(effect);
+}
+
+// Tick counts wrap after about 49 days: compared through their signed difference, a time just
+// after the wrap still counts as later than one just before it.
+bool earlier(uint32_t time, uint32_t than) {
+    return static_cast<int32_t>(time - than) < 0;
+}
+
+} // namespace
+
+AEffGUIEditor::AEffGUIEditor(AudioEffect* effect)
+    : AEffEditor(effect), nextIdleTime(platform::tickCount()) {
+    if (effect) effect->registerEditor(this);
+    platform::beginThreadServices();
+}
+
+AEffGUIEditor::~AEffGUIEditor() {
+    platform::endThreadServices();
+}
+
+bool AEffGUIEditor::getRect(EditorRect** out) {
+    if (out) *out = &rect;
+    return true;
+}
+
+// The host's idle is where the events of our windows are read and handled. Inside the idle
+// pump only the redraw happens: a press must not reach a view while a control tracks the mouse.
+void AEffGUIEditor::idle() {
+    if (inPumpIdle) return;
+    if (!holdingEventsBack) platform::dispatchPendingEvents();
+    if (frame) frame->idle();
+}
+
+bool AEffGUIEditor::onKeyDown(KeyRecord& key) {
+    return frame && frame->onKeyDown(key) == 1;
+}
+
+bool AEffGUIEditor::onKeyUp(KeyRecord& key) {
+    return frame && frame->onKeyUp(key) == 1;
+}
+
+// The frame's window lies at the parent's origin, so the pointer relative to it is the pointer
+// relative to the parent window.
+bool AEffGUIEditor::onWheel(float distance) {
+    if (!frame) return false;
+    toolkit::CPoint where;
+    frame->getCursorPosition(where);
+    return frame->onWheel(nullptr, where, distance);
+}
+
+bool AEffGUIEditor::setKnobMouseMode(int32_t mode) {
+    toolkit::knobMouseMode = mode;
+    return true;
+}
+
+void AEffGUIEditor::setParameter(int32_t, float) {}
+
+void AEffGUIEditor::beginParameterEdit(int32_t index) {
+    if (AudioEffectX* host = extended(effect)) host->hostBeginEdit(index);
+}
+
+void AEffGUIEditor::endParameterEdit(int32_t index) {
+    if (AudioEffectX* host = extended(effect)) host->hostEndEdit(index);
+}
+
+// Runs at most about every 100 ms however often a tracking loop calls it: an early call sleeps
+// 4 ms and runs only when it is then less than 50 ms before the due time.
+void AEffGUIEditor::pumpIdle() {
+    uint32_t now = platform::tickCount();
+    if (earlier(now, nextIdleTime)) {
+        platform::sleepMilliseconds(4);
+        now += 4;
+        if (earlier(now, nextIdleTime - 50)) return;
+    }
+    holdingEventsBack = true;
+    idle();
+    holdingEventsBack = false;
+    platform::dispatchOnePendingPaint();
+    nextIdleTime = now + 100;
+    inPumpIdle = true;
+    if (effect) effect->hostIdle();
+    inPumpIdle = false;
+}

@@ -1,0 +1,44 @@
+// An editor with a window: the frame while open, the editor rectangle, the host's idle, keys and
+// wheel passed to the frame, and the throttled idle pump that controls call while they track
+// the mouse.
+#pragma once
+
+#include <cstdint>
+
+#include "editor/aeff_editor.h"
+
+namespace toolkit {
+class CFrame;
+}
+
+class AEffGUIEditor : public AEffEditor {
+  public:
+    // Registers itself as the effect's editor.
+    explicit AEffGUIEditor(AudioEffect* effect);
+    ~AEffGUIEditor() override;
+
+    bool getRect(EditorRect** out) override;
+    void idle() override;
+    bool onKeyDown(KeyRecord& key) override;
+    bool onKeyUp(KeyRecord& key) override;
+    bool onWheel(float distance) override;
+    bool setKnobMouseMode(int32_t mode) override;
+
+    // Slot order of the appended virtual operations is part of the design; append only.
+    virtual void setParameter(int32_t index, float value);
+    virtual void beginParameterEdit(int32_t index);
+    virtual void endParameterEdit(int32_t index);
+    virtual void pumpIdle();
+
+    toolkit::CFrame* getFrame() const { return frame; }
+
+  protected:
+    EditorRect rect{};                // filled by the concrete editor
+    uint32_t nextIdleTime;            // tick count before which pumpIdle holds back
+    bool inPumpIdle = false;          // while pumpIdle waits for the host's idle request
+    toolkit::CFrame* frame = nullptr; // owned; only while open
+
+  private:
+    // Set while the idle pump redraws: presses that arrive then wait for the host's idle.
+    bool holdingEventsBack = false;
+};

@@ -1,0 +1,219 @@
+// The frame's life and its window: construction and destruction in a fixed order, the events of
+// the window (paint, presses, wheel, destruction from outside), the contexts it lends and the
+// operations that only store or forward.
+#include "toolkit/views/frame.h"
+
+#include <cstring>
+
+#include "editor/aeff_gui_editor.h"
+#include "platform/platform.h"
+#include "toolkit/graphics/offscreen_context.h"
+#include "toolkit/process_state.h"
+
+namespace toolkit {
+
+CFrame::CFrame(const CRect& size, void* systemWindow, AEffGUIEditor* editor)
+    : CViewContainer(size), editor(editor), systemWindow(systemWindow) {
+    frame = this;
+    platform::beginThreadServices();
+    // The image-blending functions that another platform loads at run time are always there
+    // on this one: nothing to look up.
+    if (systemWindow) {
+        createWindow();
+        enableDropTarget(true);
+    }
+}
+
+// The order matters: nothing that the window's events could reach goes before the window.
+CFrame::~CFrame() {
+    if (modalView) removeView(modalView, false);
+    modalView = nullptr;
+    if (!defaultCursor) defaultCursor = platform::currentCursor();
+    platform::setCursor(defaultCursor);
+    if (dropTargetEnabled && window) {
+        platform::setDropTarget(window, false);
+        dropTarget = nullptr;
+        dropTargetEnabled = false;
+    }
+    if (frameContext) frameContext->release();
+    frameContext = nullptr;
+    platform::endThreadServices();
+    dropBackBuffer();
+    destroyWindow();
+    // The container part releases every child next.
+}
+
+void CFrame::createWindow() {
+    if (frameWindowCount++ == 0) buttonsSwapped = platform::buttonsSwapped();
+    window = platform::createChildWindow(systemWindow, size.width(), size.height(),
+                                         &CFrame::handleWindowEvent, this);
+    // A window that could not be made is not counted: the next one reads the buttons again.
+    if (!window) --frameWindowCount;
+}
+
+// Destroying the window takes its pending events with it, so none reaches a frame that is gone.
+void CFrame::destroyWindow() {
+    if (!window) return;
+    platform::destroyWindow(window);
+    window = nullptr;
+    --frameWindowCount;
+}
+
+bool CFrame::handleWindowEvent(void* owner, const platform::Event& event) {
+    auto* self = static_cast<CFrame*>(owner);
+    if (!self) return false;
+    switch (event.type) {
+    case platform::EventType::Paint:
+        self->paint(event);
+        break;
+    case platform::EventType::ButtonPress:
+        self->buttonPressed(event);
+        break;
+    case platform::EventType::Wheel:
+        self->wheelTurned(event);
+        break;
+    case platform::EventType::Destroy:
+        self->windowDestroyed();
+        break;
+    default: // drags reach the frame once it registers a drop target
+        break;
+    }
+    return false;
+}
+
+// Drawn into the back buffer, then only the damaged area is copied to the window.
+void CFrame::paint(const platform::Event& event) {
+    const CRect area(event.area.left, event.area.top, event.area.right, event.area.bottom);
+    if (area.width() <= 0 || area.height() <= 0) return;
+    COffscreenContext* buffer = getBackBuffer();
+    if (!buffer) {
+        auto* direct = new CDrawContext(this, event.device, window);
+        drawRect(direct, area);
+        direct->release();
+        return;
+    }
+    drawRect(buffer, area);
+    auto* onWindow = new CDrawContext(this, event.device, window);
+    buffer->copyFrom(onWindow, area, area.topLeft());
+    onWindow->release();
+}
+
+void CFrame::buttonPressed(const platform::Event& event) {
+    auto* context = new CDrawContext(this, nullptr, window);
+    CPoint where(event.position.x, event.position.y);
+    onMouseDown(context, where, -1);
+    context->release();
+}
+
+// The event carries the pointer on the screen; one notch (120) is a distance of 1.
+void CFrame::wheelTurned(const platform::Event& event) {
+    auto* context = new CDrawContext(this, nullptr, window);
+    const CPoint where(event.position.x - context->screenOffset.h,
+                       event.position.y - context->screenOffset.v);
+    const float distance = static_cast<float>(event.wheelDelta / 120.0);
+    onWheel(context, where, distance);
+    context->release();
+}
+
+void CFrame::windowDestroyed() {
+    setOpenState(false);
+    systemWindow = nullptr;
+}
+
+CDrawContext* CFrame::createDrawContext() {
+    if (frameContext) {
+        frameContext->retain();
+        return frameContext;
+    }
+    return new CDrawContext(this, nullptr, window);
+}
+
+COffscreenContext* CFrame::getBackBuffer() {
+    if (!backBuffer) {
+        backBuffer = new COffscreenContext(this, size.width(), size.height(), colorBlack);
+        backBufferComplete = false;
+    }
+    return backBuffer;
+}
+
+void CFrame::dropBackBuffer() {
+    if (backBuffer) backBuffer->release();
+    backBuffer = nullptr;
+}
+
+AEffGUIEditor* CFrame::getEditor() {
+    return editor;
+}
+
+bool CFrame::isOfType(const char* className) {
+    if (className && std::strcmp(className, "CFrame") == 0) return true;
+    return CViewContainer::isOfType(className);
+}
+
+// This frame always lives in a window of the host's: it neither opens nor closes one itself.
+bool CFrame::open(CPoint*) {
+    return false;
+}
+bool CFrame::close() {
+    return false;
+}
+bool CFrame::isOpen() {
+    return openState;
+}
+void CFrame::setOpenState(bool state) {
+    openState = state;
+}
+bool CFrame::getOpenState() {
+    return openState;
+}
+
+void CFrame::pumpIdle() {
+    if (editor) editor->pumpIdle();
+}
+
+uint32_t CFrame::currentTicks() {
+    return editor ? platform::tickCount() : 0;
+}
+
+int32_t CFrame::getKnobMouseMode() {
+    return knobMouseMode;
+}
+
+void CFrame::beginParameterEdit(int32_t index) {
+    if (editor) editor->beginParameterEdit(index);
+}
+
+void CFrame::endParameterEdit(int32_t index) {
+    if (editor) editor->endParameterEdit(index);
+}
+
+// The drop target of the drag-and-drop bridge is not there yet: nothing is registered, and
+// asking for one answers false. Creating it and registering it for the window goes here, after
+// the earlier registration has been revoked.
+bool CFrame::enableDropTarget(bool enable) {
+    if (!dropTargetEnabled && !enable) return true;
+    if (!window) return false;
+    if (dropTarget) {
+        platform::setDropTarget(window, false);
+        dropTarget = nullptr;
+    }
+    if (enable) return false;
+    dropTargetEnabled = false;
+    return true;
+}
+
+bool CFrame::isDropTargetEnabled() {
+    return dropTargetEnabled;
+}
+
+bool CFrame::suspendUpdates(bool state) {
+    const bool previous = updatesSuspended;
+    updatesSuspended = state;
+    return previous;
+}
+
+bool CFrame::areUpdatesSuspended() {
+    return updatesSuspended;
+}
+
+} // namespace toolkit
