@@ -117,9 +117,12 @@ Window* firstDamaged() {
 
 } // namespace
 
+// One round trip first: everything the server did before this call, ours or the host's, has
+// then been reported, so a paint or press never waits for the next idle by chance.
 void readPendingEvents() {
     Display* display = currentDisplay();
     if (!display) return;
+    XSync(display, False);
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);

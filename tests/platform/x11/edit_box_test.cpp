@@ -63,7 +63,7 @@ class EditBoxTest : public ::testing::Test {
         const platform::EditBoxStyle style{platform::TextAlign::Left, 11, "Arial", kText, kBack};
         log.box = platform::createEditBox(window, kBoxArea, text, style, Log::box_, &log);
         ASSERT_NE(log.box, nullptr);
-        XSync(host.display(), False);
+        platform::dispatchPendingEvents(); // the box is on the server
     }
     std::string boxText() {
         char text[256];

@@ -84,13 +84,12 @@ TEST(Resources, WindowsComingAndGoingBesideAnotherLeaveTheServerAsItWas) {
     // One window's life first, so caches that live as long as the connection are filled.
     liveOneWindow(parent);
     const XID ours = platform::x11::nativeWindow(keeper);
-    XSync(host.display(), False);
+    platform::dispatchPendingEvents(); // our requests have reached the server
     const auto before = resourcesOfClient(host.display(), ours);
     ASSERT_FALSE(before.empty());
     for (int cycle = 0; cycle < kCycles; ++cycle)
         liveOneWindow(parent);
     platform::dispatchPendingEvents();
-    XSync(host.display(), False);
     EXPECT_EQ(resourcesOfClient(host.display(), ours), before);
     platform::destroyWindow(keeper);
 }

@@ -40,7 +40,7 @@ class WindowsTest : public ::testing::Test {
 TEST_F(WindowsTest, ChildOfTheParentAtItsOriginOfTheRequestedSizeAndVisible) {
     OpenWindow child;
     open(child, parent, 200, 120);
-    XSync(host.display(), False);
+    platform::dispatchPendingEvents(); // our requests have reached the server
     EXPECT_TRUE(host.hasChild(parent, child.handle()));
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(host.display(), child.handle(), &attributes));
@@ -85,7 +85,6 @@ TEST_F(WindowsTest, ExposuresWaitingTogetherArePaintedOnceAsTheRectangleAroundTh
     // Windows mapped over ours and taken away again expose just the parts they covered.
     host.destroy(host.createParent(kParentX + 50, kParentY + 60, 40, 30));
     host.destroy(host.createParent(kParentX + 120, kParentY + 20, 10, 10));
-    platform::sleepMilliseconds(50);
     ASSERT_TRUE(pumpUntil([&] { return child.recorder.count(EventType::Paint) == 2; }));
     x11_test::pumpFor(30);
     EXPECT_EQ(child.recorder.count(EventType::Paint), 2u);
@@ -107,6 +106,7 @@ TEST_F(WindowsTest, WindowDeviceDrawsStraightOntoTheWindowOutsidePaints) {
     platform::fillRect(device, Rect{10, 20, 30, 40}, brush);
     platform::destroyBrush(brush);
     platform::releaseWindowDevice(child.window, device);
+    platform::dispatchPendingEvents();
     EXPECT_EQ(host.pixel(child.handle(), 10, 20), 0x00FF00u);
     EXPECT_EQ(host.pixel(child.handle(), 29, 39), 0x00FF00u);
     EXPECT_EQ(host.pixel(child.handle(), 30, 40), x11_test::rgb(child.recorder.paintColour));
@@ -117,7 +117,7 @@ TEST_F(WindowsTest, ResizingKeepsThePositionAndChangesTheSize) {
     OpenWindow child;
     open(child, parent, 100, 80);
     platform::resizeWindow(child.window, 150, 60);
-    XSync(host.display(), False);
+    platform::dispatchPendingEvents();
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(host.display(), child.handle(), &attributes));
     EXPECT_EQ(attributes.x, 0);
@@ -135,8 +135,6 @@ TEST_F(WindowsTest, IdlePumpDispatchesOnePaintPerCallAndLeavesPressesForTheIdle)
     open(first, parent, 100, 100);
     const ::Window otherParent = host.createParent(500, 30, 100, 100);
     open(second, otherParent, 100, 100);
-    XSync(host.display(), False);
-    platform::sleepMilliseconds(50);
     host.movePointer(kParentX + 10, kParentY + 10);
     host.clickButton(1);
     platform::dispatchOnePendingPaint();
