@@ -38,4 +38,6 @@ if [[ -z "$display" ]]; then
   exit 1
 fi
 
-DISPLAY=":$display" timeout "${XVFB_RUN_SECONDS:-300}" "$@"
+# The limit stays under the test's own ctest timeout, so this script, not ctest, ends a hung
+# command and can still stop the server.
+DISPLAY=":$display" timeout "${XVFB_RUN_SECONDS:-240}" "$@"
