@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "toolkit/graphics/bitmap.h"
-#include "toolkit/views/view_container.h"
+#include "toolkit/views/frame.h"
 
 using namespace toolkit;
 
@@ -102,4 +102,38 @@ TEST(SlotOrder, ViewContainerAppendsAfterTheView) {
     EXPECT_SLOT(&CViewContainer::getViewUnderCursor, 57);
     EXPECT_SLOT(&CViewContainer::findViewAt, 58);
     EXPECT_SLOT(&CViewContainer::moveFocus, 59);
+}
+
+TEST(SlotOrder, FrameAppendsAfterTheContainer) {
+    using GetSizeByReference = bool (CFrame::*)(CRect&);
+    using GetSizeByPointer = bool (CFrame::*)(CRect*);
+    EXPECT_SLOT(&CFrame::moveFocus, 59);
+    EXPECT_SLOT(&CFrame::open, 60);
+    EXPECT_SLOT(&CFrame::close, 61);
+    EXPECT_SLOT(&CFrame::isOpen, 62);
+    EXPECT_SLOT(&CFrame::idle, 63);
+    EXPECT_SLOT(&CFrame::pumpIdle, 64);
+    EXPECT_SLOT(&CFrame::currentTicks, 65);
+    EXPECT_SLOT(&CFrame::getKnobMouseMode, 66);
+    EXPECT_SLOT(&CFrame::setPosition, 67);
+    EXPECT_SLOT(&CFrame::getPosition, 68);
+    EXPECT_SLOT(&CFrame::setSize, 69);
+    EXPECT_SLOT(static_cast<GetSizeByReference>(&CFrame::getSize), 70);
+    EXPECT_SLOT(static_cast<GetSizeByPointer>(&CFrame::getSize), 71);
+    EXPECT_SLOT(&CFrame::setModalView, 72);
+    EXPECT_SLOT(&CFrame::getModalView, 73);
+    EXPECT_SLOT(&CFrame::beginParameterEdit, 74);
+    EXPECT_SLOT(&CFrame::endParameterEdit, 75);
+    EXPECT_SLOT(&CFrame::getCursorPosition, 76);
+    EXPECT_SLOT(&CFrame::setCursor, 77);
+    EXPECT_SLOT(&CFrame::setFocusView, 78);
+    EXPECT_SLOT(&CFrame::getFocusView, 79);
+    EXPECT_SLOT(&CFrame::enableDropTarget, 80);
+    EXPECT_SLOT(&CFrame::isDropTargetEnabled, 81);
+    EXPECT_SLOT(&CFrame::setOpenState, 82);
+    EXPECT_SLOT(&CFrame::getOpenState, 83);
+    EXPECT_SLOT(&CFrame::invalidate, 84);
+    EXPECT_SLOT(&CFrame::suspendUpdates, 85);
+    EXPECT_SLOT(&CFrame::areUpdatesSuspended, 86);
+    EXPECT_SLOT(&CFrame::drawView, 87);
 }

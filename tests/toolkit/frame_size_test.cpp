@@ -1,0 +1,144 @@
+// Proves the frame's size, position and cursor: a new size asked of the host first (can-do
+// "sizeWindow", then the size request), the frame resizing its own window either way, a new
+// back buffer that is drawn whole before it reaches the window, and the cursor table.
+#include "editor/aeff_gui_editor.h"
+#include "host/audio_effect_x.h"
+#include "platform/linux/inspect.h"
+#include "tests/support/recording_host.h"
+#include "tests/toolkit/frame_fixture.h"
+
+using namespace toolkit;
+using namespace toolkit_tests;
+
+namespace {
+
+class SilentEffect : public AudioEffectX {
+  public:
+    SilentEffect() : AudioEffectX(&RecordingHost::callback, 1, 0) {}
+    void process(float**, float**, int32_t) override {}
+};
+
+constexpr int32_t kCanDo = 37;
+constexpr int32_t kSizeWindow = 15;
+
+// The fixture's frame, this time with an editor whose effect reaches a recording host.
+class FrameSizeTest : public FrameTest {
+  protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        delete frame;
+        frame = new CFrame(CRect(0, 0, 120, 90), &parent, editor);
+        frame->setBackgroundColor(kFrameColour);
+        left = new ProbeView(CRect(10, 10, 50, 50), "left");
+        right = new ProbeView(CRect(60, 10, 100, 50), "right");
+        frame->addView(left);
+        frame->addView(right);
+    }
+    void makeClean() {
+        frame->setDirty(false);
+        left->setDirty(false);
+        right->setDirty(false);
+    }
+    int32_t windowWidth() {
+        return platform::inspect::width(platform::headless::windowPixels(window()));
+    }
+
+    RecordingHost host;
+    SilentEffect effect;
+    AEffGUIEditor* editor = new AEffGUIEditor(&effect); // the effect deletes it
+};
+
+} // namespace
+
+TEST_F(FrameSizeTest, ANewSizeIsAskedOfTheHostFirst) {
+    struct Case {
+        intptr_t canDo;
+        intptr_t sizeWindow;
+        bool asked;     // the size request was sent
+        bool hostDidIt; // then the frame is not marked dirty
+    } cases[] = {
+        {1, 1, true, true},
+        {-1, 1, true, true}, // -1 counts as yes
+        {1, 0, true, false},
+        {0, 1, false, false},
+    };
+    int32_t width = 120;
+    for (const Case& c : cases) {
+        host.requests.clear();
+        host.answers[kCanDo] = c.canDo;
+        host.answers[kSizeWindow] = c.sizeWindow;
+        makeClean();
+        width += 10;
+        EXPECT_TRUE(frame->setSize(width, 95)) << c.canDo << c.sizeWindow;
+
+        ASSERT_EQ(host.requestsWithCode(kCanDo).size(), 1u);
+        EXPECT_EQ(host.requestsWithCode(kCanDo)[0].text, "sizeWindow");
+        const auto sized = host.requestsWithCode(kSizeWindow);
+        ASSERT_EQ(sized.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(sized[0].index, width);
+            EXPECT_EQ(sized[0].value, 95);
+        }
+        CRect size;
+        EXPECT_EQ(frame->getViewSize(size), CRect(0, 0, width, 95));
+        EXPECT_EQ(windowWidth(), width) << "the frame's own window follows either way";
+        EXPECT_EQ(frame->isDirty(), !c.hostDidIt);
+    }
+}
+
+TEST_F(FrameSizeTest, TheSameSizeChangesNothing) {
+    EXPECT_FALSE(frame->setSize(120, 90));
+    EXPECT_TRUE(host.requests.empty());
+    CRect rect(0, 0, 120, 90);
+    frame->setViewSize(rect); // the same through the view interface
+    EXPECT_TRUE(host.requests.empty());
+}
+
+TEST_F(FrameSizeTest, TheNewBackBufferReachesTheWindowOnlyWhenDrawnWhole) {
+    firstPaint();
+    host.answers[kCanDo] = 1;
+    host.answers[kSizeWindow] = 1;
+    ASSERT_TRUE(frame->setSize(150, 100));
+    right->setDirty(true);
+    frame->idle();
+    EXPECT_EQ(windowPixel(30, 30), kRedPixel) << "a clean view stays on the window";
+    EXPECT_EQ(windowPixel(80, 30), kRedPixel);
+    EXPECT_EQ(windowPixel(140, 95), kFramePixel);
+}
+
+TEST_F(FrameTest, ThePositionAndSizeAreTheEditorAreaOnTheScreen) {
+    int32_t x = 0, y = 0;
+    EXPECT_TRUE(frame->getPosition(x, y));
+    EXPECT_EQ(x, kParentOrigin.x);
+    EXPECT_EQ(y, kParentOrigin.y);
+    CRect rect;
+    EXPECT_TRUE(frame->getSize(rect));
+    EXPECT_EQ(rect, CRect(200, 100, 320, 190));
+    EXPECT_FALSE(frame->setPosition(0, 0));
+}
+
+TEST_F(FrameTest, CursorTypesPickTheirShapesAndOthersTheDefault) {
+    using platform::CursorShape;
+    // The arrow is current when the first type is chosen: it is the default from then on.
+    struct Case {
+        int32_t type;
+        CursorShape shape;
+    } cases[] = {
+        {1, CursorShape::Wait},
+        {0, CursorShape::Arrow},
+        {2, CursorShape::ResizeHorizontal},
+        {3, CursorShape::ResizeVertical},
+        {4, CursorShape::Move},
+        {5, CursorShape::ResizeNorthEastSouthWest},
+        {6, CursorShape::ResizeNorthWestSouthEast},
+        {7, CursorShape::Arrow},
+        {8, CursorShape::NotAllowed},
+        {9, CursorShape::Hand},
+        {10, CursorShape::Arrow},
+        {-1, CursorShape::Arrow},
+    };
+    for (const Case& c : cases) {
+        frame->setCursor(c.type);
+        EXPECT_EQ(platform::headless::cursorShape(platform::currentCursor()), c.shape) << c.type;
+    }
+}
