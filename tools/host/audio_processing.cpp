@@ -16,17 +16,34 @@ class ChannelBuffers {
 
     float* frames() { return interleaved.data(); }
 
+    // Mono feeds both inputs the same samples and keeps the left output. Stereo and mono each
+    // have their own loop with a constant stride, which the compiler turns into vector code.
     void split(int64_t count) {
-        for (int64_t i = 0; i < count; ++i) {
-            left[i] = interleaved[i * channels];
-            right[i] = interleaved[i * channels + channels - 1];
+        const float* in = interleaved.data();
+        float* l = left.data();
+        float* r = right.data();
+        if (channels == 2) {
+            for (int64_t i = 0; i < count; ++i) {
+                l[i] = in[2 * i];
+                r[i] = in[2 * i + 1];
+            }
+        } else {
+            std::copy(in, in + count, l);
+            std::copy(in, in + count, r);
         }
     }
 
     void join(int64_t count) {
-        for (int64_t i = 0; i < count; ++i) {
-            interleaved[i * channels] = left[i];
-            if (channels == 2) interleaved[i * channels + 1] = right[i];
+        float* out = interleaved.data();
+        const float* l = left.data();
+        const float* r = right.data();
+        if (channels == 2) {
+            for (int64_t i = 0; i < count; ++i) {
+                out[2 * i] = l[i];
+                out[2 * i + 1] = r[i];
+            }
+        } else {
+            std::copy(l, l + count, out);
         }
     }
 
