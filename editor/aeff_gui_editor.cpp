@@ -12,10 +12,14 @@ AudioEffectX* extended(AudioEffect* effect) {
     return dynamic_cast<AudioEffectX*>(effect);
 }
 
-// Tick counts wrap after about 49 days: compared through their signed difference, a time just
-// after the wrap still counts as later than one just before it.
-bool earlier(uint32_t time, uint32_t than) {
-    return static_cast<int32_t>(time - than) < 0;
+constexpr uint32_t kIdleInterval = 100;
+
+// Milliseconds from `now` until `due`, 0 once it is due. The tick count wraps after about 49
+// days; a due time is never set more than one interval ahead, so one that seems further ahead
+// has passed on the other side of the wrap.
+uint32_t untilDue(uint32_t due, uint32_t now) {
+    const uint32_t wait = due - now;
+    return wait <= kIdleInterval ? wait : 0;
 }
 
 } // namespace
@@ -79,16 +83,16 @@ void AEffGUIEditor::endParameterEdit(int32_t index) {
 // 4 ms and runs only when it is then less than 50 ms before the due time.
 void AEffGUIEditor::pumpIdle() {
     uint32_t now = platform::tickCount();
-    if (earlier(now, nextIdleTime)) {
+    if (untilDue(nextIdleTime, now) > 0) {
         platform::sleepMilliseconds(4);
         now += 4;
-        if (earlier(now, nextIdleTime - 50)) return;
+        if (untilDue(nextIdleTime, now) > 50) return;
     }
     holdingEventsBack = true;
     idle();
     holdingEventsBack = false;
     platform::dispatchOnePendingPaint();
-    nextIdleTime = now + 100;
+    nextIdleTime = now + kIdleInterval;
     inPumpIdle = true;
     if (effect) effect->hostIdle();
     inPumpIdle = false;
