@@ -141,8 +141,6 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"PluginWithoutEffect",
                   withOutputs({"--plugin", TARVIC_NO_EFFECT_PLUGIN_PATH, "--list"}),
                   "returned no effect", 1},
-        ErrorCase{"EditorPicture", withOutputs({"--editor-picture", "@editor.png"}),
-                  "not available yet", 1},
         ErrorCase{"NothingToDo", {}, "nothing to do", 2},
         ErrorCase{"UnknownOption", withOutputs({"--louder"}), "louder", 2}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });

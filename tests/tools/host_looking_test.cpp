@@ -1,10 +1,11 @@
 // What the tool shows before any audio: the listing a host would show, the response plot,
-// the help, and the editor picture option that is not available yet.
+// the help, and the editor as a host shows it.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
 #include <regex>
+#include <set>
 
 #include "tests/tools/scratch_folder.h"
 #include "tests/tools/tool_runner.h"
@@ -102,15 +103,39 @@ TEST(HostHelp, DescribesEveryOptionWithExamples) {
                                "--overwrite",
                                "--quiet",
                                "Examples:",
-                               "Gain 3=-4.5",
-                               "NOT AVAILABLE YET"})
+                               "Gain 3=-4.5"})
         EXPECT_NE(std::string::npos, run.out.find(option)) << option;
 }
 
-TEST(HostEditorPicture, SaysItIsNotAvailableYetAndWritesNothing) {
+TEST(HostEditorPicture, DrawsTheOpenedEditorOnAPrivateDisplay) {
+    // Without a display of the user's the tool brings up its own X server.
+    unsetenv("DISPLAY");
     ScratchFolder folder;
     const ToolRun run = runHost({"--editor-picture", folder.path("editor.png")});
-    EXPECT_EQ(1, run.status);
-    EXPECT_NE(std::string::npos, run.err.find("not available yet")) << run.err;
-    EXPECT_TRUE(folder.entries().empty());
+    ASSERT_EQ(0, run.status) << run.err;
+    cairo_surface_t* editor = cairo_image_surface_create_from_png(folder.path("editor.png").c_str());
+    cairo_surface_t* background = cairo_image_surface_create_from_png(TARVIC_BACKGROUND_PNG);
+    ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(editor));
+    ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(background));
+    EXPECT_EQ(673, cairo_image_surface_get_width(editor));
+    EXPECT_EQ(708, cairo_image_surface_get_height(editor));
+    // Above the section rules the window shows the background picture, every channel as the
+    // toolkit stores it: premultiplied by its alpha of 255 as c * 255 >> 8.
+    auto asStored = [](uint32_t pixel) {
+        uint32_t stored = 0xFF000000u;
+        for (int shift : {0, 8, 16}) stored |= ((((pixel >> shift) & 0xFF) * 255) >> 8) << shift;
+        return stored;
+    };
+    int differing = 0;
+    for (int y = 0; y < 440; ++y) {
+        auto* shown = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(editor) +
+                                                        y * cairo_image_surface_get_stride(editor));
+        auto* drawn = reinterpret_cast<const uint32_t*>(
+            cairo_image_surface_get_data(background) + y * cairo_image_surface_get_stride(background));
+        for (int x = 0; x < 673; ++x) differing += (shown[x] | 0xFF000000u) != asStored(drawn[x]);
+    }
+    EXPECT_EQ(0, differing);
+    cairo_surface_destroy(editor);
+    cairo_surface_destroy(background);
+    EXPECT_EQ(std::set<std::string>{"editor.png"}, folder.entries());
 }

@@ -6,6 +6,7 @@
 #include "host/opcodes.h"
 #include "tools/host/audio_files.h"
 #include "tools/host/audio_processing.h"
+#include "tools/host/editor_picture.h"
 #include "tools/host/effect_instance.h"
 #include "tools/host/effect_listing.h"
 #include "tools/host/host_error.h"
@@ -20,17 +21,11 @@ namespace {
 // Every output is claimed before any work, so a run that would be refused at the end is
 // refused at the start instead.
 void claimOutputs(PendingOutputs& outputs, const HostOptions& options) {
-    for (const std::string* path : {&options.outputPath, &options.plotPath, &options.presetToSave,
-                                    &options.programChunkToSave, &options.bankChunkToSave})
+    for (const std::string* path :
+         {&options.outputPath, &options.plotPath, &options.editorPicturePath,
+          &options.presetToSave, &options.programChunkToSave, &options.bankChunkToSave})
         if (!path->empty()) outputs.claim(*path);
     if (!options.presetToSave.empty()) presetKindOf(options.presetToSave);
-}
-
-void refuseEditorPicture(const EffectInstance& effect) {
-    if (!(effect.record().flags & kFlagHasEditor))
-        throw HostError("--editor-picture is not available yet: this build of the effect has no "
-                        "editor");
-    throw HostError("--editor-picture is not available yet: this tool cannot draw the editor");
 }
 
 std::optional<LoadedSettings> readSettingsFile(EffectInstance& effect, const HostOptions& options) {
@@ -121,7 +116,6 @@ void runHost(const HostOptions& options) {
 
     PluginLibrary library(options.pluginPath);
     EffectInstance effect(library);
-    if (!options.editorPicturePath.empty()) refuseEditorPicture(effect);
     // The rate reaches the effect before any program or parameter, so every band is designed
     // at the rate it will run at.
     effect.prepare(reader ? float(reader->format().sampleRate) : options.sampleRate,
@@ -131,6 +125,8 @@ void runHost(const HostOptions& options) {
     if (options.list) printEffectListing(effect, std::cout);
     saveSettings(effect, outputs, options);
     if (!options.plotPath.empty()) plotResponse(effect, outputs, options);
+    if (!options.editorPicturePath.empty())
+        writeEditorPicture(effect, outputs.begin(options.editorPicturePath));
     if (reader) processFile(effect, *reader, outputs, options);
     outputs.commit();
 }

@@ -102,8 +102,8 @@ void addOptions(CLI::App& app, HostOptions& options) {
         ->type_name("FILE.png")
         ->group(looking);
     app.add_option("--editor-picture", options.editorPicturePath,
-                   "Draw the editor to a PNG (NOT AVAILABLE YET: the effect has no editor; "
-                   "the option fails)")
+                   "Draw the editor as a host shows it to a PNG (on $DISPLAY, or on a "
+                   "private Xvfb when there is none)")
         ->type_name("FILE.png")
         ->group(looking);
 
