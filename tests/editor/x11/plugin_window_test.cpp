@@ -174,13 +174,14 @@ TEST_F(PluginWindowTest, EditorsOfTwoEffectsLiveSideBySide) {
     EXPECT_EQ(differing(windowPicture(host.display(), second), headlessRendering()), 0u);
     dispatch(one, kClose);
 
-    // Spoil part of what the second window shows, then let the server ask for it again.
+    // Spoil what the second window shows, then let the server ask for all of it again (cairo
+    // keeps 32 bytes for good after a partial copy to a window, which LeakSanitizer reports).
     const std::vector<::Window> ours = children(second);
     ASSERT_EQ(ours.size(), 1u);
     GC gc = XCreateGC(host.display(), ours[0], 0, nullptr);
-    XFillRectangle(host.display(), ours[0], gc, 0, 0, 200, 200);
+    XFillRectangle(host.display(), ours[0], gc, 0, 0, kWidth, kHeight);
     XFreeGC(host.display(), gc);
-    XClearArea(host.display(), ours[0], 0, 0, 200, 200, True);
+    XClearArea(host.display(), ours[0], 0, 0, 0, 0, True);
     XSync(host.display(), False);
     ASSERT_FALSE(showsTheEditor(second));
     EXPECT_TRUE(idleUntil({other}, [&] { return showsTheEditor(second); }))
