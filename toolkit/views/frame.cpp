@@ -24,7 +24,8 @@ CFrame::CFrame(const CRect& size, void* systemWindow, AEffGUIEditor* editor)
     }
 }
 
-// The order matters: nothing that the window's events could reach goes before the window.
+// Events reach the frame only from the host's idle, never while it is destroyed; the window goes
+// last, before the children, and takes its pending events with it.
 CFrame::~CFrame() {
     if (modalView) removeView(modalView, false);
     modalView = nullptr;
@@ -128,11 +129,17 @@ CDrawContext* CFrame::createDrawContext() {
     return new CDrawContext(this, nullptr, window);
 }
 
+// A buffer that got no pixels (no memory for them) counts as none: drawing then goes straight
+// to the window.
 COffscreenContext* CFrame::getBackBuffer() {
-    if (!backBuffer) {
-        backBuffer = new COffscreenContext(this, size.width(), size.height(), colorBlack);
-        backBufferComplete = false;
+    if (backBuffer) return backBuffer;
+    auto* made = new COffscreenContext(this, size.width(), size.height(), colorBlack);
+    if (!made->getSystemContext()) {
+        made->release();
+        return nullptr;
     }
+    backBuffer = made;
+    backBufferComplete = false;
     return backBuffer;
 }
 
