@@ -93,10 +93,14 @@ Operation randomOperation(std::mt19937& random, const std::vector<uint8_t>& bank
     }
 }
 
-// The history of the current program is the audio thread's; everything else must match.
-void forgetCurrentHistory(std::vector<uint8_t>& bank, int32_t current) {
-    auto* program = reinterpret_cast<TarvicProgram*>(bank.data()) + current;
-    for (EqBand& band : program->bands) band.left = band.right = ChannelHistory{};
+// The history of every program that was current since the bank load is the audio thread's: a
+// program keeps what the last block left in it when another one is selected. Everything else
+// must match.
+void forgetAudioHistory(std::vector<uint8_t>& bank, const std::vector<int32_t>& wereCurrent) {
+    for (int32_t current : wereCurrent) {
+        auto* program = reinterpret_cast<TarvicProgram*>(bank.data()) + current;
+        for (EqBand& band : program->bands) band.left = band.right = ChannelHistory{};
+    }
 }
 } // namespace
 
@@ -150,9 +154,12 @@ TEST(ConcurrentHost, AudioAndSettingsOnTwoThreads) {
 
     const int32_t current = int32_t(effect.dispatch(opcode::kGetProgram));
     ASSERT_EQ(reference.dispatch(opcode::kGetProgram), current);
+    std::vector<int32_t> wereCurrent{programAtLoad};
+    for (const Operation& op : since)
+        if (op.kind == Operation::Program) wereCurrent.push_back(op.index);
     auto expected = reference.bank(), actual = effect.bank();
-    forgetCurrentHistory(expected, current);
-    forgetCurrentHistory(actual, current);
+    forgetAudioHistory(expected, wereCurrent);
+    forgetAudioHistory(actual, wereCurrent);
     EXPECT_TRUE(expected == actual);
     EXPECT_EQ(0, nonFinite.load());
     EXPECT_GT(blocks.load(), 10);
