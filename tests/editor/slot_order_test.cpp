@@ -1,25 +1,8 @@
-// Proves that the editor classes keep the documented order of their virtual operations. With
-// this compiler's ABI a pointer to a virtual member holds 1 + its byte offset in the table, and
-// the destructor takes two entries: documented slot n (n >= 1) is table entry n + 1.
+// Proves that the editor classes keep the documented order of their virtual operations.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
-
 #include "editor/editor.h"
-
-namespace {
-
-template <typename Member> int32_t tableEntry(Member member) {
-    static_assert(sizeof(Member) == 2 * sizeof(uintptr_t), "a pointer to member of this ABI");
-    uintptr_t raw = 0;
-    std::memcpy(&raw, &member, sizeof raw);
-    return static_cast<int32_t>((raw - 1) / sizeof(void*));
-}
-
-#define EXPECT_SLOT(member, slot) EXPECT_EQ(tableEntry(member), (slot) + 1) << #member
-
-} // namespace
+#include "tests/support/slot_order.h"
 
 TEST(SlotOrder, EditorShell) {
     EXPECT_SLOT(&AEffEditor::getEffect, 1);
