@@ -1,10 +1,20 @@
 #include "host/audio_effect_x.h"
 
+#include <cmath>
+
 #include "editor/aeff_editor.h"
 #include "host/opcodes.h"
 
 namespace {
 intptr_t truth(bool value) { return value ? 1 : 0; }
+
+// The modifier set travels as a float: truncated toward zero, then its low byte. Taken modulo
+// 256 before the conversion, so that any float a host sends converts without overflow.
+uint8_t modifiersOf(float option) {
+    if (!std::isfinite(option)) return 0;
+    const double lowByte = std::fmod(std::trunc(double(option)), 256.0); // in (-256, 256)
+    return static_cast<uint8_t>(static_cast<int32_t>(lowByte) & 0xFF);
+}
 } // namespace
 
 void AudioEffectX::resume() {
@@ -20,8 +30,7 @@ intptr_t AudioEffectX::dispatchKey(int32_t code, int32_t index, intptr_t value, 
     KeyRecord key;
     key.character = index;
     key.virtualKey = static_cast<uint8_t>(value & 0xFF);
-    // The modifier set travels as a float; truncation toward zero, then its low byte.
-    key.modifiers = static_cast<uint8_t>(static_cast<int64_t>(option) & 0xFF);
+    key.modifiers = modifiersOf(option);
     bool handled = code == opcode::kEditorKeyDown ? editor->onKeyDown(key) : editor->onKeyUp(key);
     return truth(handled);
 }
