@@ -16,13 +16,14 @@ CascadeKernel chooseFastestKernel() {
 
 // Chosen while the library loads, so that process never waits for the choice.
 const CascadeKernel fastestKernel = chooseFastestKernel();
-
-bool allSound(const EqBand* bands) {
-    for (int b = 0; b < kBandCount; ++b)
-        if (!isSoundBand(bands[b])) return false;
-    return true;
-}
 } // namespace
+
+SoundBands soundBandsOf(const EqBand* bands) {
+    SoundBands sound = 0;
+    for (int b = 0; b < kBandCount; ++b)
+        if (isSoundBand(bands[b])) sound |= 1u << b;
+    return sound;
+}
 
 CascadeKernel fastestCascadeKernel() {
     return fastestKernel;
@@ -30,14 +31,19 @@ CascadeKernel fastestCascadeKernel() {
 
 void processCascade(EqBand* bands, float* left, float* right, int32_t frames) {
     if (frames <= 0) return;
-    if (frames >= kKernelMinFrames && allSound(bands)) {
+    processCascade(bands, soundBandsOf(bands), left, right, frames);
+}
+
+void processCascade(EqBand* bands, SoundBands sound, float* left, float* right, int32_t frames) {
+    if (frames <= 0) return;
+    if (frames >= kKernelMinFrames && sound == kAllBandsSound) {
         fastestKernel(bands, left, right, frames);
         return;
     }
     // Band after band, skipping the bands that are not sound.
     for (int b = 0; b < kBandCount; ++b) {
         EqBand& band = bands[b];
-        if (!isSoundBand(band)) continue;
+        if (!(sound & (1u << b))) continue;
         filterChannel(band, band.left, left, frames);
         filterChannel(band, band.right, right, frames);
     }

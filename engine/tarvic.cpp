@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "editor/editor.h"
-#include "engine/cascade.h"
 
 namespace {
 constexpr int32_t kProgramCount = 16;
@@ -62,7 +61,7 @@ void Tarvic::process(float** inputs, float** outputs, int32_t frames) {
     if (inputs[1] != outputs[1]) std::memmove(outputs[1], inputs[1], sizeof(float) * frames);
     bankLock.lockForAudio();
     EqBand* bands = programs[currentProgram].bands;
-    processCascade(bands, outputs[0], outputs[1], frames);
+    processCascade(bands, currentSoundBands, outputs[0], outputs[1], frames);
     // A NaN or infinity that came in with the audio would stay in a band's history and silence
     // every later block; finite input never leaves one there.
     for (int b = 0; b < kBandCount; ++b)
@@ -78,6 +77,10 @@ void Tarvic::applyParameter(int32_t index, float value) {
     EqBand& live = programs[currentProgram].bands[band];
     settingOf(live, kind) = plain;
     designBand(live, sampleRate);
+    // Every coefficient of the current program comes from here: a selection or a chunk load
+    // designs all ten bands again, so the set stays exact.
+    const SoundBands bit = 1u << band;
+    currentSoundBands = isSoundBand(live) ? (currentSoundBands | bit) : (currentSoundBands & ~bit);
 }
 
 void Tarvic::setParameter(int32_t index, float value) {

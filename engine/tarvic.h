@@ -1,6 +1,7 @@
 // The ten-band stereo equaliser.
 #pragma once
 
+#include "engine/cascade.h"
 #include "engine/effect_base.h"
 #include "engine/parameter_converter.h"
 #include "engine/tarvic_program.h"
@@ -39,4 +40,7 @@ class Tarvic : public EffectBase<TarvicProgram> {
     EqBand currentValues[kBandCount]; // only gain, q and frequency are used
     Editor* ownedEditor = nullptr;    // the same object as `editor`
     TarvicConverter converter;
+    // Which bands of the current program are sound; kept with every design, under bankLock,
+    // so that process need not check the ten bands in every block.
+    SoundBands currentSoundBands = kAllBandsSound;
 };

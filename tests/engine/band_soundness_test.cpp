@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "engine/cascade.h"
@@ -144,4 +145,30 @@ TEST_F(EffectTest, NonFiniteInputIsForgottenAfterItsBlock) {
     processInPlace(nextLeft, nextRight);
     EXPECT_TRUE(allFinite(nextLeft) && allFinite(nextRight));
     for (const EqBand& band : currentProgram().bands) EXPECT_TRUE(hasFiniteHistory(band));
+}
+
+// The effect keeps the soundness of its current program's bands as it designs them; whatever
+// path changed the program, each block must be filtered as a fresh check of the bands would.
+TEST_F(EffectTest, KeptSoundnessFollowsEveryPathThatChangesTheProgram) {
+    std::vector<uint8_t> bank = bankBytes();
+    reinterpret_cast<TarvicProgram*>(bank.data())[5].bands[2].q = -1.0f;
+    const std::vector<std::function<void()>> steps = {
+        [&] { effect->setParameter(13, -3.0f); },           // unsound Q
+        [&] { effect->selectProgram(7); },                   // all sound again
+        [&] { effect->setParameter(7, kNaN); },              // unsound gain
+        [&] { effect->setChunk(bank.data(), 13824, false); }, // program 7 from the bank: sound
+        [&] { effect->selectProgram(5); },                   // carries the negative Q
+        [&] { effect->setParameter(12, 0.3f); },             // and mends it
+        [&] { effect->setChunk(bank.data(), 100, false); },  // wrong size: re-selects
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i]();
+        TarvicProgram expected = currentProgram();
+        auto left = testSignal(256, 0), right = testSignal(256, 1);
+        auto expectedLeft = left, expectedRight = right;
+        processCascade(expected.bands, expectedLeft.data(), expectedRight.data(), 256);
+        processInPlace(left, right);
+        EXPECT_TRUE(sameBits(expectedLeft, left)) << "after step " << i;
+        EXPECT_TRUE(sameBits(expectedRight, right)) << "after step " << i;
+    }
 }
