@@ -67,5 +67,20 @@ void setSourceColour(cairo_t* cr, Colour colour);
 Font* defaultFont();
 const char* resolvedFontFamily(const Font* font);
 
+// Selects the font into a cairo context the way every text of ours is drawn and measured.
+void applyFont(cairo_t* cr, const Font* font);
+
+// Where one line of text lies in a rectangle, in whole pixels as a text cell on screen: aligned
+// horizontally, centred vertically on the cell height (ascent + descent). The context must have
+// the font applied.
+struct TextPlacement {
+    int32_t left;
+    int32_t top;
+    int32_t ascent;
+    int32_t cellHeight;
+    int32_t width;
+};
+TextPlacement placeText(cairo_t* cr, const char* text, const Rect& area, TextAlign align);
+
 } // namespace linux_detail
 } // namespace platform

@@ -5,7 +5,7 @@
 #include "platform/linux/cairo_device.h"
 
 namespace platform {
-namespace {
+namespace linux_detail {
 
 void applyFont(cairo_t* cr, const Font* font) {
     cairo_set_font_face(cr, font->cairoFace);
@@ -17,19 +17,23 @@ void applyFont(cairo_t* cr, const Font* font) {
     cairo_font_options_destroy(options);
 }
 
-int32_t alignedLeft(const Rect& area, int32_t textWidth, TextAlign align) {
-    switch (align) {
-    case TextAlign::Centre:
-        return area.left + (area.right - area.left - textWidth) / 2;
-    case TextAlign::Right:
-        return area.right - textWidth;
-    case TextAlign::Left:
-        break;
-    }
-    return area.left;
+TextPlacement placeText(cairo_t* cr, const char* text, const Rect& area, TextAlign align) {
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text, &extents);
+    TextPlacement at{};
+    at.ascent = static_cast<int32_t>(std::lround(font.ascent));
+    at.cellHeight = at.ascent + static_cast<int32_t>(std::lround(font.descent));
+    at.width = static_cast<int32_t>(std::lround(extents.x_advance));
+    at.left = area.left;
+    if (align == TextAlign::Centre) at.left = area.left + (area.right - area.left - at.width) / 2;
+    if (align == TextAlign::Right) at.left = area.right - at.width;
+    at.top = area.top + (area.bottom - area.top - at.cellHeight) / 2;
+    return at;
 }
 
-} // namespace
+} // namespace linux_detail
 
 void drawText(Device* device, const char* text, const Rect& area, TextAlign align) {
     if (!device || !text || !device->font) return;
@@ -37,30 +41,19 @@ void drawText(Device* device, const char* text, const Rect& area, TextAlign alig
     if (!cr) return;
     cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
     cairo_clip(cr);
-    applyFont(cr, device->font);
-
-    cairo_font_extents_t font;
-    cairo_font_extents(cr, &font);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, text, &extents);
-    // Whole pixels, as a text cell on screen: the cell height and the advance are rounded.
-    const int32_t ascent = static_cast<int32_t>(std::lround(font.ascent));
-    const int32_t cellHeight = ascent + static_cast<int32_t>(std::lround(font.descent));
-    const int32_t textWidth = static_cast<int32_t>(std::lround(extents.x_advance));
-    const int32_t left = alignedLeft(area, textWidth, align);
-    const int32_t top = area.top + (area.bottom - area.top - cellHeight) / 2;
-
+    linux_detail::applyFont(cr, device->font);
+    const linux_detail::TextPlacement at = linux_detail::placeText(cr, text, area, align);
     if (device->opaqueBackground) {
-        cairo_rectangle(cr, left, top, textWidth, cellHeight);
+        cairo_rectangle(cr, at.left, at.top, at.width, at.cellHeight);
         linux_detail::setSourceColour(cr, device->backgroundColour);
         cairo_fill(cr);
     }
     linux_detail::setSourceColour(cr, device->textColour);
-    cairo_move_to(cr, left, top + ascent);
+    cairo_move_to(cr, at.left, at.top + at.ascent);
     cairo_show_text(cr, text);
     if (device->font->underline) {
         const int32_t thickness = device->font->pixelHeight / 12 + 1;
-        cairo_rectangle(cr, left, top + ascent + 1, textWidth, thickness);
+        cairo_rectangle(cr, at.left, at.top + at.ascent + 1, at.width, thickness);
         cairo_fill(cr);
     }
     cairo_destroy(cr);

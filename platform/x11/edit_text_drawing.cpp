@@ -8,25 +8,15 @@
 namespace platform::x11_detail {
 namespace {
 
-struct Placement {
-    int32_t left;
-    int32_t top;
-    int32_t cellHeight;
-};
+using Placement = linux_detail::TextPlacement;
 
-// Measures with the same font size and metric hinting as drawText.
+// Measures with the same font set-up and placement as drawText.
 class Measure {
   public:
     explicit Measure(Font* font) {
         surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
         cr_ = cairo_create(surface_);
-        cairo_set_font_face(cr_, font->cairoFace);
-        cairo_set_font_size(cr_, font->pixelHeight);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-        cairo_set_font_options(cr_, options);
-        cairo_font_options_destroy(options);
+        linux_detail::applyFont(cr_, font);
     }
     ~Measure() {
         cairo_destroy(cr_);
@@ -40,10 +30,8 @@ class Measure {
         cairo_text_extents(cr_, text.c_str(), &extents);
         return static_cast<int32_t>(std::lround(extents.x_advance));
     }
-    int32_t cellHeight() const {
-        cairo_font_extents_t font;
-        cairo_font_extents(cr_, &font);
-        return static_cast<int32_t>(std::lround(font.ascent) + std::lround(font.descent));
+    Placement place(const std::string& text, const Rect& area, TextAlign align) const {
+        return linux_detail::placeText(cr_, text.c_str(), area, align);
     }
 
   private:
@@ -53,16 +41,6 @@ class Measure {
 
 Font* usable(Font* font) {
     return font ? font : linux_detail::defaultFont();
-}
-
-Placement place(const Measure& measure, const std::string& text, const Rect& area,
-                TextAlign align) {
-    const int32_t width = measure.advance(text);
-    const int32_t cell = measure.cellHeight();
-    int32_t left = area.left;
-    if (align == TextAlign::Centre) left = area.left + (area.right - area.left - width) / 2;
-    if (align == TextAlign::Right) left = area.right - width;
-    return Placement{left, area.top + (area.bottom - area.top - cell) / 2, cell};
 }
 
 void fill(Device* device, const Rect& area, Colour colour) {
@@ -93,7 +71,7 @@ void drawEditText(Device* device, const Rect& area, const EditText& text, const 
                   Font* font, bool focused) {
     const Measure measure(usable(font));
     const std::string& content = text.content();
-    const Placement at = place(measure, content, area, style.align);
+    const Placement at = measure.place(content, area, style.align);
     fill(device, area, style.backColour);
     Font* previous = selectFont(device, usable(font));
     setBackgroundOpaque(device, false);
@@ -117,7 +95,7 @@ size_t caretIndexAt(const EditText& text, const Rect& area, const EditBoxStyle& 
                     int32_t x) {
     const Measure measure(usable(font));
     const std::string& content = text.content();
-    const Placement at = place(measure, content, area, style.align);
+    const Placement at = measure.place(content, area, style.align);
     size_t nearest = 0;
     int32_t nearestDistance = INT32_MAX;
     for (size_t index = 0; index <= content.size(); ++index) {
