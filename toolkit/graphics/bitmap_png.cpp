@@ -49,17 +49,15 @@ void requestBgra(png_structp png, png_infop info, int bitDepth, int colourType) 
     png_set_bgr(png);
 }
 
-// The premultiplication shifts by 8 rather than dividing by 255, so opaque white is 254.
+// The premultiplication shifts by 8 rather than dividing by 255, so opaque white is 254 and
+// a transparent pixel comes out all zero.
 void premultiply(uint8_t* bits, size_t pixelCount) {
     for (size_t i = 0; i < pixelCount; ++i) {
         uint8_t* pixel = bits + i * 4;
         const uint32_t alpha = pixel[3];
-        if (alpha == 0) {
-            std::memset(pixel, 0, 4);
-            continue;
-        }
-        for (int c = 0; c < 3; ++c)
-            pixel[c] = static_cast<uint8_t>((pixel[c] * alpha) >> 8);
+        pixel[0] = static_cast<uint8_t>((pixel[0] * alpha) >> 8);
+        pixel[1] = static_cast<uint8_t>((pixel[1] * alpha) >> 8);
+        pixel[2] = static_cast<uint8_t>((pixel[2] * alpha) >> 8);
     }
 }
 
@@ -88,6 +86,11 @@ bool decode(PngResourceReader* reader, Decoded* out) {
         return false;
     }
     png_set_read_fn(png, reader, readPngResourceData);
+#ifdef PNG_IGNORE_ADLER32
+    // Every chunk's CRC already guards the compressed bytes; the stream's own checksum would
+    // cost a third of the decode again.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(png, info);
     int bitDepth = 0, colourType = 0;
     png_get_IHDR(png, info, &out->width, &out->height, &bitDepth, &colourType, nullptr, nullptr,

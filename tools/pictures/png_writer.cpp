@@ -39,6 +39,10 @@ bool encode(png_structp png, png_infop info, FILE* file, int width, int height, 
     png_init_io(png, file);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Flat colour with thin lines packs as small unfiltered as filtered, and unfiltered rows
+    // decode several times faster: the plug-in decodes its background each time it is created.
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_set_compression_level(png, 9);
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, nullptr);
