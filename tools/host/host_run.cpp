@@ -1,5 +1,6 @@
 #include "tools/host/host_run.h"
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 
@@ -46,14 +47,24 @@ void selectProgram(EffectInstance& effect, const HostOptions& options) {
     effect.selectProgram(program);
 }
 
+// Names and plain ranges come from a scratch effect, whose creation costs as much as the
+// working one's; settings by index need only the number of parameters.
+std::vector<ParameterInfo> parametersFor(const std::vector<ParameterSetting>& settings,
+                                         EffectInstance& effect, const PluginLibrary& library,
+                                         const HostOptions& options) {
+    const bool allByIndex = std::all_of(settings.begin(), settings.end(),
+                                        [](const ParameterSetting& s) { return s.index.has_value(); });
+    if (allByIndex) return std::vector<ParameterInfo>(size_t(effect.parameterCount()));
+    return describeParameters(library, effect.sampleRate(), options.blockSize);
+}
+
 void applyParameterSettings(EffectInstance& effect, const PluginLibrary& library,
                             const HostOptions& options) {
     if (options.parameterSettings.empty()) return;
     std::vector<ParameterSetting> settings;
     for (const std::string& text : options.parameterSettings)
         settings.push_back(parseParameterSetting(text));
-    const std::vector<ParameterInfo> parameters =
-        describeParameters(library, effect.sampleRate(), options.blockSize);
+    const std::vector<ParameterInfo> parameters = parametersFor(settings, effect, library, options);
     for (const ParameterSetting& setting : settings) {
         const auto [index, normalised] =
             resolveParameterSetting(setting, parameters, options.force);
