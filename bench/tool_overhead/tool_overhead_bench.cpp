@@ -3,7 +3,8 @@
 // the effect's own processing of the same audio in the same blocks, measured side by side in
 // each iteration. Both are timed twice: in CPU time (user + system), which other work on a
 // shared machine does not inflate, and in wall-clock time. The counters `cpu_ratio` and
-// `wall_ratio` are tool over effect; the aim is at most 1.5.
+// `wall_ratio` are tool over effect, over all runs; `fastest_cpu_ratio` and `fastest_wall_ratio`
+// compare the fastest run of each. The aim is at most 1.5.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <spawn.h>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -79,6 +81,10 @@ struct Timing {
     }
 };
 
+Timing fastest(const Timing& a, const Timing& b) {
+    return {std::min(a.wall, b.wall), std::min(a.cpu, b.cpu)};
+}
+
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -141,12 +147,16 @@ void BM_ToolOverSixtySecondStereoFile(benchmark::State& state) {
     EffectInstance effect(library);
     effect.prepare(kSampleRate, kBlockSize);
     Timing process, tool;
+    Timing fastestProcess{1e9, 1e9}, fastestTool{1e9, 1e9};
     for (auto _ : state) {
-        process += pureProcessing(effect, audio);
+        const Timing processed = pureProcessing(effect, audio);
+        process += processed;
+        fastestProcess = fastest(fastestProcess, processed);
         // Every run writes a new file, as the first one does, rather than replacing the last.
         std::filesystem::remove(kOutput);
         const Timing run = wholeToolRun();
         tool += run;
+        fastestTool = fastest(fastestTool, run);
         state.SetIterationTime(run.wall);
     }
     const double iterations = double(state.iterations());
@@ -156,12 +166,15 @@ void BM_ToolOverSixtySecondStereoFile(benchmark::State& state) {
     state.counters["effect_wall_ms"] = process.wall * 1000 / iterations;
     state.counters["tool_wall_ms"] = tool.wall * 1000 / iterations;
     state.counters["wall_ratio"] = tool.wall / process.wall;
+    // The fastest runs of each, which a neighbour's bursts of work disturb least.
+    state.counters["fastest_cpu_ratio"] = fastestTool.cpu / fastestProcess.cpu;
+    state.counters["fastest_wall_ratio"] = fastestTool.wall / fastestProcess.wall;
     std::filesystem::remove(kOutput);
 }
 BENCHMARK(BM_ToolOverSixtySecondStereoFile)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(10);
 } // namespace
 
 BENCHMARK_MAIN();
