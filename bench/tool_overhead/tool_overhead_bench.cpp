@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -147,7 +148,8 @@ void BM_ToolOverSixtySecondStereoFile(benchmark::State& state) {
     EffectInstance effect(library);
     effect.prepare(kSampleRate, kBlockSize);
     Timing process, tool;
-    Timing fastestProcess{1e9, 1e9}, fastestTool{1e9, 1e9};
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    Timing fastestProcess{kNone, kNone}, fastestTool{kNone, kNone};
     for (auto _ : state) {
         const Timing processed = pureProcessing(effect, audio);
         process += processed;

@@ -52,8 +52,9 @@ void selectProgram(EffectInstance& effect, const HostOptions& options) {
 std::vector<ParameterInfo> parametersFor(const std::vector<ParameterSetting>& settings,
                                          EffectInstance& effect, const PluginLibrary& library,
                                          const HostOptions& options) {
-    const bool allByIndex = std::all_of(settings.begin(), settings.end(),
-                                        [](const ParameterSetting& s) { return s.index.has_value(); });
+    const bool allByIndex =
+        std::all_of(settings.begin(), settings.end(),
+                    [](const ParameterSetting& s) { return s.index.has_value(); });
     if (allByIndex) return std::vector<ParameterInfo>(size_t(effect.parameterCount()));
     return describeParameters(library, effect.sampleRate(), options.blockSize);
 }
