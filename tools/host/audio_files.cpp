@@ -1,9 +1,13 @@
 #include "tools/host/audio_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 #include "tools/host/host_error.h"
 
@@ -77,8 +81,17 @@ AudioWriter::AudioWriter(const std::string& path, const std::string& shownName, 
     sfInfo.format = format;
     sfInfo.channels = channels;
     sfInfo.samplerate = sampleRate;
-    file = sf_open(path.c_str(), SFM_WRITE, &sfInfo);
-    if (!file) throw HostError("cannot write '" + shownName + "': " + sf_strerror(nullptr));
+    // The temporary file already exists, empty. Opening it without truncation matters: ext4
+    // takes a truncated file for one being replaced and writes it all out on close, in this
+    // process, which costs as much again as copying the audio in.
+    descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        throw HostError("cannot write '" + shownName + "': " + std::strerror(errno));
+    file = sf_open_fd(descriptor, SFM_WRITE, &sfInfo, SF_FALSE);
+    if (!file) {
+        close(descriptor);
+        throw HostError("cannot write '" + shownName + "': " + sf_strerror(nullptr));
+    }
     // Integer outputs clip loud peaks instead of wrapping them around.
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     // A float file's optional PEAK chunk costs a scan of every sample written; readers do not
@@ -88,6 +101,7 @@ AudioWriter::AudioWriter(const std::string& path, const std::string& shownName, 
 
 AudioWriter::~AudioWriter() {
     if (file) sf_close(file);
+    if (descriptor >= 0) close(descriptor);
 }
 
 void AudioWriter::write(const float* interleaved, int64_t frames) {
@@ -99,4 +113,8 @@ void AudioWriter::finish() {
     const int error = sf_close(file);
     file = nullptr;
     if (error != 0) throw HostError("cannot write '" + shownName + "': " + sf_error_number(error));
+    // Some file systems report a failed write only when the file is closed.
+    const int closed = close(descriptor);
+    descriptor = -1;
+    if (closed != 0) throw HostError("cannot write '" + shownName + "': " + std::strerror(errno));
 }

@@ -54,5 +54,6 @@ class AudioWriter {
 
   private:
     std::string shownName;
+    int descriptor = -1;
     SNDFILE* file = nullptr;
 };
