@@ -8,22 +8,28 @@
 namespace {
 constexpr int64_t kFramesPerRead = 16384;
 
-// The effect takes one buffer per channel; files hold frames interleaved.
+// The effect takes one buffer per channel; files hold frames interleaved. Each block is split
+// into the channel buffers, processed and joined back in place, so the channel buffers stay in
+// the first-level cache and the interleaved frames are passed over once.
 class ChannelBuffers {
   public:
-    ChannelBuffers(int channels, int64_t frames)
-        : channels(channels), interleaved(size_t(frames) * channels), left(frames), right(frames) {}
+    ChannelBuffers(int channels, int32_t blockSize)
+        : channels(channels), left(size_t(blockSize)), right(size_t(blockSize)) {}
 
-    float* frames() { return interleaved.data(); }
+    void process(EffectInstance& effect, float* interleaved, int32_t frames) {
+        split(interleaved, frames);
+        effect.process(left.data(), right.data(), frames);
+        join(interleaved, frames);
+    }
 
+  private:
     // Mono feeds both inputs the same samples and keeps the left output. Stereo and mono each
     // have their own loop with a constant stride, which the compiler turns into vector code.
-    void split(int64_t count) {
-        const float* in = interleaved.data();
+    void split(const float* in, int32_t count) {
         float* l = left.data();
         float* r = right.data();
         if (channels == 2) {
-            for (int64_t i = 0; i < count; ++i) {
+            for (int32_t i = 0; i < count; ++i) {
                 l[i] = in[2 * i];
                 r[i] = in[2 * i + 1];
             }
@@ -33,12 +39,11 @@ class ChannelBuffers {
         }
     }
 
-    void join(int64_t count) {
-        float* out = interleaved.data();
+    void join(float* out, int32_t count) const {
         const float* l = left.data();
         const float* r = right.data();
         if (channels == 2) {
-            for (int64_t i = 0; i < count; ++i) {
+            for (int32_t i = 0; i < count; ++i) {
                 out[2 * i] = l[i];
                 out[2 * i + 1] = r[i];
             }
@@ -47,17 +52,7 @@ class ChannelBuffers {
         }
     }
 
-    // The effect gets the blocks of the size asked for, whatever the size of the reads.
-    void process(EffectInstance& effect, int64_t count, int32_t blockSize) {
-        for (int64_t done = 0; done < count; done += blockSize) {
-            const int32_t frames = int32_t(std::min<int64_t>(blockSize, count - done));
-            effect.process(left.data() + done, right.data() + done, frames);
-        }
-    }
-
-  private:
     int channels;
-    std::vector<float> interleaved;
     std::vector<float> left;
     std::vector<float> right;
 };
@@ -68,15 +63,19 @@ void processAudio(EffectInstance& effect, AudioReader& reader, AudioWriter& writ
     // Files are read and written in runs of whole blocks of at least kFramesPerRead frames:
     // each libsndfile call has a cost of its own, which small blocks would multiply.
     const int64_t framesPerRead = (kFramesPerRead + blockSize - 1) / blockSize * int64_t(blockSize);
-    ChannelBuffers buffers(reader.format().channels, framesPerRead);
+    const int channels = reader.format().channels;
+    std::vector<float> frames(size_t(framesPerRead) * channels);
+    ChannelBuffers buffers(channels, blockSize);
     int64_t done = 0;
     for (;;) {
-        const int64_t count = reader.read(buffers.frames(), framesPerRead);
+        const int64_t count = reader.read(frames.data(), framesPerRead);
         if (count == 0) break;
-        buffers.split(count);
-        buffers.process(effect, count, blockSize);
-        buffers.join(count);
-        writer.write(buffers.frames(), count);
+        // The effect gets blocks of the size asked for, whatever the size of the reads.
+        for (int64_t offset = 0; offset < count; offset += blockSize) {
+            const int32_t block = int32_t(std::min<int64_t>(blockSize, count - offset));
+            buffers.process(effect, frames.data() + offset * channels, block);
+        }
+        writer.write(frames.data(), count);
         done += count;
         progress.update(done);
     }
