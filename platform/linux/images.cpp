@@ -1,4 +1,7 @@
 // Images (bottom-up blue-green-red-alpha rows) and the copies between devices and images.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -58,6 +61,24 @@ bool drawable(Device* device, const Rect& area, const Image* image) {
     return device && device->surface && image && width(area) > 0 && height(area) > 0;
 }
 
+// A large picture's fresh pages are brought in by one call instead of one page fault each as
+// the pixels are first written: the editor's background alone spans some 470 pages, and each
+// fault is a trip into the kernel. Only a hint: where the kernel lacks it, the pages fault in
+// as usual.
+void prefaultForWriting(uint8_t* bytes, size_t size) {
+#ifdef MADV_POPULATE_WRITE
+    constexpr size_t kLarge = 128 * 1024; // below this, the pages mostly come from the heap
+    if (size < kLarge) return;
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(bytes) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(bytes) + size) & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)bytes;
+    (void)size;
+#endif
+}
+
 } // namespace
 
 Image* createImage(int32_t width, int32_t height) {
@@ -65,7 +86,10 @@ Image* createImage(int32_t width, int32_t height) {
     auto* image = new (std::nothrow) Image{width, height, true, {}};
     if (!image) return nullptr;
     try {
-        image->bits.assign(static_cast<size_t>(imageRowBytes(image)) * height, 0);
+        const size_t size = static_cast<size_t>(imageRowBytes(image)) * height;
+        image->bits.reserve(size);
+        prefaultForWriting(image->bits.data(), size);
+        image->bits.assign(size, 0);
     } catch (const std::bad_alloc&) {
         delete image;
         return nullptr;
