@@ -2,6 +2,7 @@
 // through the left channel, the block size changes nothing, and the output's format follows
 // its extension or, on request, the input's sample format.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -137,6 +138,11 @@ TEST_P(HostFormats, ReadsWhatLibsndfileReadsAndWritesByExtension) {
     EXPECT_EQ(input.frames(), output.frames());
     // Every band at 0 dB: the sound passes, whatever the formats.
     EXPECT_NEAR(0.0, decibels(settledRms(output, 0) / settledRms(input, 0)), 0.3);
+    // Space reserved for the samples while writing holds no block past the file's end.
+    struct stat file;
+    ASSERT_EQ(0, stat(folder.path(format.outputName).c_str(), &file));
+    const int64_t block = file.st_blksize;
+    EXPECT_LE(int64_t(file.st_blocks) * 512, (int64_t(file.st_size) + block - 1) / block * block);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -41,9 +41,10 @@ int outputFileFormat(const std::string& path, int inputFormat, bool keepInputSam
 
 class AudioWriter {
   public:
-    // Writes to `path` (a temporary file) with a format from outputFileFormat.
+    // Writes to `path` (a temporary file) with a format from outputFileFormat; `frames` is
+    // how many will be written, for reserving the file's space where its size is known.
     AudioWriter(const std::string& path, const std::string& shownName, int format, int channels,
-                int sampleRate);
+                int sampleRate, int64_t frames);
     ~AudioWriter();
     AudioWriter(const AudioWriter&) = delete;
     AudioWriter& operator=(const AudioWriter&) = delete;

@@ -104,7 +104,7 @@ void processFile(EffectInstance& effect, AudioReader& reader, PendingOutputs& ou
     const AudioFormat& input = reader.format();
     const int format = outputFileFormat(options.outputPath, input.format, options.keepSampleFormat);
     AudioWriter writer(outputs.begin(options.outputPath), options.outputPath, format,
-                       input.channels, input.sampleRate);
+                       input.channels, input.sampleRate, input.frames);
     const double secondsPerFrame = 1.0 / input.sampleRate;
     ProgressBar progress(std::cerr, input.frames, secondsPerFrame,
                          ProgressBar::wanted(options.quiet, input.frames * secondsPerFrame));
