@@ -4,7 +4,9 @@
 // each iteration. Both are timed twice: in CPU time (user + system), which other work on a
 // shared machine does not inflate, and in wall-clock time. The counters `cpu_ratio` and
 // `wall_ratio` are tool over effect, over all runs; `fastest_cpu_ratio` and `fastest_wall_ratio`
-// compare the fastest run of each. The aim is at most 1.5.
+// compare the fastest run of each; `median_pair_cpu_ratio` and `median_pair_wall_ratio` are the
+// median of the ratios of the two runs of each iteration, made one right after the other. The aim
+// is at most 1.5.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <spawn.h>
@@ -82,6 +84,12 @@ struct Timing {
     }
 };
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 Timing fastest(const Timing& a, const Timing& b) {
     return {std::min(a.wall, b.wall), std::min(a.cpu, b.cpu)};
 }
@@ -150,6 +158,7 @@ void BM_ToolOverSixtySecondStereoFile(benchmark::State& state) {
     Timing process, tool;
     constexpr double kNone = std::numeric_limits<double>::infinity();
     Timing fastestProcess{kNone, kNone}, fastestTool{kNone, kNone};
+    std::vector<double> pairCpuRatios, pairWallRatios;
     for (auto _ : state) {
         const Timing processed = pureProcessing(effect, audio);
         process += processed;
@@ -159,6 +168,8 @@ void BM_ToolOverSixtySecondStereoFile(benchmark::State& state) {
         const Timing run = wholeToolRun();
         tool += run;
         fastestTool = fastest(fastestTool, run);
+        pairCpuRatios.push_back(run.cpu / processed.cpu);
+        pairWallRatios.push_back(run.wall / processed.wall);
         state.SetIterationTime(run.wall);
     }
     const double iterations = double(state.iterations());
@@ -171,12 +182,15 @@ void BM_ToolOverSixtySecondStereoFile(benchmark::State& state) {
     // The fastest runs of each, which a neighbour's bursts of work disturb least.
     state.counters["fastest_cpu_ratio"] = fastestTool.cpu / fastestProcess.cpu;
     state.counters["fastest_wall_ratio"] = fastestTool.wall / fastestProcess.wall;
+    // Each iteration's two runs, made back to back, see the machine in much the same state.
+    state.counters["median_pair_cpu_ratio"] = median(pairCpuRatios);
+    state.counters["median_pair_wall_ratio"] = median(pairWallRatios);
     std::filesystem::remove(kOutput);
 }
 BENCHMARK(BM_ToolOverSixtySecondStereoFile)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+    ->Iterations(20);
 } // namespace
 
 BENCHMARK_MAIN();
