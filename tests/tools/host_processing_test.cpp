@@ -10,6 +10,8 @@
 #include "tests/tools/audio_fixtures.h"
 #include "tests/tools/scratch_folder.h"
 #include "tests/tools/tool_runner.h"
+#include "tools/host/effect_instance.h"
+#include "tools/host/plugin_library.h"
 
 namespace {
 double decibels(double ratio) {
@@ -28,6 +30,34 @@ AudioData processed(const ScratchFolder& folder, const AudioData& input,
     EXPECT_EQ(0, run.status) << run.err;
     EXPECT_EQ("", run.err);
     return readAudio(folder.path(output));
+}
+// What the effect itself makes of `input`, driven here block by block through its record as
+// the tool should drive it: mono feeds both inputs and keeps the left output.
+AudioData processedDirectly(const AudioData& input,
+                            const std::vector<std::pair<int32_t, float>>& settings,
+                            int32_t blockSize) {
+    PluginLibrary library(TARVIC_PLUGIN_PATH);
+    EffectInstance effect(library);
+    effect.prepare(float(input.sampleRate), blockSize);
+    effect.selectProgram(effect.currentProgram());
+    for (const auto& [index, value] : settings)
+        effect.setParameter(index, value);
+    const size_t frames = input.frames();
+    std::vector<float> left(frames), right(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        left[i] = input.samples[i * input.channels];
+        right[i] = input.samples[i * input.channels + input.channels - 1];
+    }
+    for (size_t done = 0; done < frames; done += size_t(blockSize)) {
+        const int32_t count = int32_t(std::min<size_t>(size_t(blockSize), frames - done));
+        effect.process(left.data() + done, right.data() + done, count);
+    }
+    AudioData output = input;
+    for (size_t i = 0; i < frames; ++i) {
+        output.samples[i * input.channels] = left[i];
+        if (input.channels == 2) output.samples[i * 2 + 1] = right[i];
+    }
+    return output;
 }
 } // namespace
 
@@ -107,6 +137,20 @@ TEST(HostProcessing, BlockSizeChangesNoSample) {
         const AudioData output =
             processed(folder, input, arguments, std::string("block") + blockSize + ".wav");
         EXPECT_EQ(reference.samples, output.samples) << "block size " << blockSize;
+    }
+}
+
+// Every sample lands where it belongs, over many of the tool's reads and writes, in stereo and
+// in mono.
+TEST(HostProcessing, OutputIsTheEffectsOwnProcessing) {
+    for (const int channels : {2, 1}) {
+        ScratchFolder folder;
+        const AudioData input = sineTone(440, 44100, channels, 2.1, true);
+        const AudioData output =
+            processed(folder, input, {"--set", "0=0.8", "--set", "20=0.3", "--block-size", "300"});
+        const AudioData expected = processedDirectly(input, {{0, 0.8f}, {20, 0.3f}}, 300);
+        ASSERT_EQ(expected.samples.size(), output.samples.size()) << channels << " channels";
+        EXPECT_TRUE(expected.samples == output.samples) << channels << " channels";
     }
 }
 

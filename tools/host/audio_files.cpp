@@ -51,15 +51,20 @@ int bytesPerSample(int format) {
     }
 }
 
-// An uncompressed WAV file's samples take a known number of bytes: reserving them up front
-// lets ext4 write each page into a block already allocated instead of reserving one page by
-// page (an eighth less time writing) and keeps the file in few extents. Only the samples are
-// reserved, never more than the file will hold, and the size is left to grow as written. A
-// file system that cannot reserve simply allocates as the data comes.
-void reserveSamples(int descriptor, int format, int channels, int64_t frames) {
-    const int64_t frameBytes = int64_t(channels) * bytesPerSample(format);
-    if ((format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAV || frameBytes <= 0 || frames <= 0 ||
-        frames > std::numeric_limits<int64_t>::max() / frameBytes)
+// The bytes a frame takes in the file when the samples are stored as they are (WAV); 0 when
+// they are compressed.
+int storedFrameBytes(int format, int channels) {
+    if ((format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAV) return 0;
+    return channels * bytesPerSample(format);
+}
+
+// A WAV file's samples take a known number of bytes: reserving them up front lets ext4 write
+// each page into a block already allocated instead of reserving one page by page (an eighth
+// less time writing) and keeps the file in few extents. Only the samples are reserved, never
+// more than the file will hold, and the size is left to grow as written. A file system that
+// cannot reserve simply allocates as the data comes.
+void reserveSamples(int descriptor, int frameBytes, int64_t frames) {
+    if (frameBytes <= 0 || frames <= 0 || frames > std::numeric_limits<int64_t>::max() / frameBytes)
         return;
     fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, frames * frameBytes);
 }
@@ -111,7 +116,7 @@ int outputFileFormat(const std::string& path, int inputFormat, bool keepInputSam
 
 AudioWriter::AudioWriter(const std::string& path, const std::string& shownName, int format,
                          int channels, int sampleRate, int64_t frames)
-    : shownName(shownName) {
+    : shownName(shownName), frameBytes(storedFrameBytes(format, channels)) {
     SF_INFO sfInfo{};
     sfInfo.format = format;
     sfInfo.channels = channels;
@@ -122,7 +127,7 @@ AudioWriter::AudioWriter(const std::string& path, const std::string& shownName, 
     descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (descriptor < 0)
         throw HostError("cannot write '" + shownName + "': " + std::strerror(errno));
-    reserveSamples(descriptor, format, channels, frames);
+    reserveSamples(descriptor, frameBytes, frames);
     file = sf_open_fd(descriptor, SFM_WRITE, &sfInfo, SF_FALSE);
     if (!file) {
         close(descriptor);
@@ -133,6 +138,18 @@ AudioWriter::AudioWriter(const std::string& path, const std::string& shownName, 
     // A float file's optional PEAK chunk costs a scan of every sample written; readers do not
     // need it.
     sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+    // The header is written by now, and the samples follow it.
+    samplesStart = lseek(descriptor, 0, SEEK_CUR);
+    if (samplesStart < 0) frameBytes = 0;
+}
+
+int64_t AudioWriter::framesEndingOnPage(int64_t available) const {
+    static const int64_t pageBytes = sysconf(_SC_PAGESIZE);
+    if (frameBytes == 0 || pageBytes <= 0) return available;
+    const int64_t end = samplesStart + (framesWritten + available) * frameBytes;
+    for (int64_t held = 0; held < std::min(available, kMostFramesHeld); ++held)
+        if ((end - held * frameBytes) % pageBytes == 0) return available - held;
+    return available;
 }
 
 AudioWriter::~AudioWriter() {
@@ -143,6 +160,7 @@ AudioWriter::~AudioWriter() {
 void AudioWriter::write(const float* interleaved, int64_t frames) {
     if (sf_writef_float(file, interleaved, frames) != frames)
         throw HostError("cannot write '" + shownName + "': " + sf_strerror(file));
+    framesWritten += frames;
 }
 
 void AudioWriter::finish() {

@@ -49,6 +49,13 @@ class AudioWriter {
     AudioWriter(const AudioWriter&) = delete;
     AudioWriter& operator=(const AudioWriter&) = delete;
 
+    // How many of `available` frames to write next so that the write ends on a page boundary
+    // of the file, holding back fewer than kMostFramesHeld; all of them when the samples are
+    // compressed or no such boundary is near. Writes that start on a page boundary fill the
+    // page cache in fewer, larger pieces.
+    int64_t framesEndingOnPage(int64_t available) const;
+    static constexpr int64_t kMostFramesHeld = 4096;
+
     void write(const float* interleaved, int64_t frames);
     // Flushes and closes; throws HostError when the file could not be completed.
     void finish();
@@ -57,4 +64,7 @@ class AudioWriter {
     std::string shownName;
     int descriptor = -1;
     SNDFILE* file = nullptr;
+    int frameBytes;           // in the file; 0 when compressed
+    int64_t samplesStart = 0; // the byte where the samples begin
+    int64_t framesWritten = 0;
 };

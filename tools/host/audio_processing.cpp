@@ -16,10 +16,15 @@ class ChannelBuffers {
     ChannelBuffers(int channels, int32_t blockSize)
         : channels(channels), left(size_t(blockSize)), right(size_t(blockSize)) {}
 
-    void process(EffectInstance& effect, float* interleaved, int32_t frames) {
-        split(interleaved, frames);
-        effect.process(left.data(), right.data(), frames);
-        join(interleaved, frames);
+    // The effect gets blocks of the size asked for, whatever the size of the reads.
+    void process(EffectInstance& effect, float* interleaved, int64_t frames, int32_t blockSize) {
+        for (int64_t offset = 0; offset < frames; offset += blockSize) {
+            const int32_t block = int32_t(std::min<int64_t>(blockSize, frames - offset));
+            float* run = interleaved + offset * channels;
+            split(run, block);
+            effect.process(left.data(), right.data(), block);
+            join(run, block);
+        }
     }
 
   private:
@@ -56,26 +61,36 @@ class ChannelBuffers {
     std::vector<float> left;
     std::vector<float> right;
 };
+
+// Writes the first `ready` frames up to the last of the file's page boundaries among them (all
+// of them at the end of the input) and moves the rest to the front, where they lead the next
+// write; returns how many were held back.
+int64_t writeUpToPage(AudioWriter& writer, std::vector<float>& frames, int channels, int64_t ready,
+                      bool atEnd) {
+    const int64_t written = atEnd ? ready : writer.framesEndingOnPage(ready);
+    if (written == 0) return ready;
+    writer.write(frames.data(), written);
+    std::copy(frames.data() + written * channels, frames.data() + ready * channels, frames.data());
+    return ready - written;
+}
 } // namespace
 
 void processAudio(EffectInstance& effect, AudioReader& reader, AudioWriter& writer,
                   int32_t blockSize, ProgressBar& progress) {
-    // Files are read and written in runs of whole blocks of at least kFramesPerRead frames:
-    // each libsndfile call has a cost of its own, which small blocks would multiply.
+    // Files are read in runs of whole blocks of at least kFramesPerRead frames: each libsndfile
+    // call has a cost of its own, which small blocks would multiply.
     const int64_t framesPerRead = (kFramesPerRead + blockSize - 1) / blockSize * int64_t(blockSize);
     const int channels = reader.format().channels;
-    std::vector<float> frames(size_t(framesPerRead) * channels);
+    std::vector<float> frames(size_t(framesPerRead + AudioWriter::kMostFramesHeld) * channels);
     ChannelBuffers buffers(channels, blockSize);
+    int64_t held = 0;
     int64_t done = 0;
-    for (;;) {
-        const int64_t count = reader.read(frames.data(), framesPerRead);
-        if (count == 0) break;
-        // The effect gets blocks of the size asked for, whatever the size of the reads.
-        for (int64_t offset = 0; offset < count; offset += blockSize) {
-            const int32_t block = int32_t(std::min<int64_t>(blockSize, count - offset));
-            buffers.process(effect, frames.data() + offset * channels, block);
-        }
-        writer.write(frames.data(), count);
+    for (bool atEnd = false; !atEnd;) {
+        float* fresh = frames.data() + held * channels;
+        const int64_t count = reader.read(fresh, framesPerRead);
+        atEnd = count == 0;
+        buffers.process(effect, fresh, count, blockSize);
+        held = writeUpToPage(writer, frames, channels, held + count, atEnd);
         done += count;
         progress.update(done);
     }
