@@ -23,8 +23,8 @@ namespace {
 // refused at the start instead.
 void claimOutputs(PendingOutputs& outputs, const HostOptions& options) {
     for (const std::string* path :
-         {&options.outputPath, &options.plotPath, &options.editorPicturePath,
-          &options.presetToSave, &options.programChunkToSave, &options.bankChunkToSave})
+         {&options.outputPath, &options.plotPath, &options.editorPicturePath, &options.presetToSave,
+          &options.programChunkToSave, &options.bankChunkToSave})
         if (!path->empty()) outputs.claim(*path);
     if (!options.presetToSave.empty()) presetKindOf(options.presetToSave);
 }
