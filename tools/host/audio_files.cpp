@@ -122,8 +122,8 @@ AudioWriter::AudioWriter(const std::string& path, const std::string& shownName, 
     sfInfo.channels = channels;
     sfInfo.samplerate = sampleRate;
     // The temporary file already exists, empty. Opening it without truncation matters: ext4
-    // takes a truncated file for one being replaced and writes it all out on close, in this
-    // process, which costs as much again as copying the audio in.
+    // takes a truncated file for one being replaced and starts writing it all out to disk on
+    // close, in this process (a sixth of the time the writes themselves take).
     descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (descriptor < 0)
         throw HostError("cannot write '" + shownName + "': " + std::strerror(errno));
