@@ -20,7 +20,8 @@ class BankLock {
     // For the audio thread: spins, never sleeps.
     void lockForAudio() noexcept {
         while (held.exchange(true, std::memory_order_acquire)) {
-            while (held.load(std::memory_order_relaxed)) relax();
+            while (held.load(std::memory_order_relaxed))
+                relax();
         }
     }
 
@@ -29,8 +30,10 @@ class BankLock {
         int spins = 0;
         while (held.exchange(true, std::memory_order_acquire)) {
             while (held.load(std::memory_order_relaxed)) {
-                if (++spins < 64) relax();
-                else std::this_thread::yield();
+                if (++spins < 64)
+                    relax();
+                else
+                    std::this_thread::yield();
             }
         }
     }

@@ -18,11 +18,11 @@ CascadeKernel chooseFastestKernel() {
 const CascadeKernel fastestKernel = chooseFastestKernel();
 } // namespace
 
-SoundBands soundBandsOf(const EqBand* bands) {
-    SoundBands sound = 0;
+UsableBands usableBandsOf(const EqBand* bands) {
+    UsableBands usable = 0;
     for (int b = 0; b < kBandCount; ++b)
-        if (isSoundBand(bands[b])) sound |= 1u << b;
-    return sound;
+        if (isUsableBand(bands[b])) usable |= 1u << b;
+    return usable;
 }
 
 CascadeKernel fastestCascadeKernel() {
@@ -31,19 +31,19 @@ CascadeKernel fastestCascadeKernel() {
 
 void processCascade(EqBand* bands, float* left, float* right, int32_t frames) {
     if (frames <= 0) return;
-    processCascade(bands, soundBandsOf(bands), left, right, frames);
+    processCascade(bands, usableBandsOf(bands), left, right, frames);
 }
 
-void processCascade(EqBand* bands, SoundBands sound, float* left, float* right, int32_t frames) {
+void processCascade(EqBand* bands, UsableBands usable, float* left, float* right, int32_t frames) {
     if (frames <= 0) return;
-    if (frames >= kKernelMinFrames && sound == kAllBandsSound) {
+    if (frames >= kKernelMinFrames && usable == kAllBandsUsable) {
         fastestKernel(bands, left, right, frames);
         return;
     }
-    // Band after band, skipping the bands that are not sound.
+    // Band after band, skipping the bands that are not usable.
     for (int b = 0; b < kBandCount; ++b) {
         EqBand& band = bands[b];
-        if (!(sound & (1u << b))) continue;
+        if (!(usable & (1u << b))) continue;
         filterChannel(band, band.left, left, frames);
         filterChannel(band, band.right, right, frames);
     }

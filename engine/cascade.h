@@ -3,20 +3,20 @@
 
 #include <cstdint>
 
-#include "engine/band_soundness.h"
+#include "engine/band_usability.h"
 #include "engine/eq_band.h"
 #include "engine/tarvic_program.h"
 
-// Bit b set: bands[b] is sound (isSoundBand).
-using SoundBands = uint32_t;
-constexpr SoundBands kAllBandsSound = (1u << kBandCount) - 1;
+// Bit b set: bands[b] is usable (isUsableBand).
+using UsableBands = uint32_t;
+constexpr UsableBands kAllBandsUsable = (1u << kBandCount) - 1;
 
-SoundBands soundBandsOf(const EqBand* bands);
+UsableBands usableBandsOf(const EqBand* bands);
 
 // Filters both channels in place through bands[0] to bands[kBandCount - 1], band by band.
-// A band that is not sound passes its input unchanged and keeps its history.
+// A band that is not usable passes its input unchanged and keeps its history.
 void processCascade(EqBand* bands, float* left, float* right, int32_t frames);
 
-// The same for a caller that keeps the bands' soundness up to date as it designs them, which
-// saves checking every band in every block; `sound` must equal soundBandsOf(bands).
-void processCascade(EqBand* bands, SoundBands sound, float* left, float* right, int32_t frames);
+// The same for a caller that keeps the bands' usability up to date as it designs them, which
+// saves checking every band in every block; `usable` must equal usableBandsOf(bands).
+void processCascade(EqBand* bands, UsableBands usable, float* left, float* right, int32_t frames);

@@ -6,7 +6,7 @@
 #include "engine/eq_band.h"
 
 // Filters both channels in place through all ten bands, exactly as band after band would.
-// Every band must be sound (see isSoundBand) and frames at least 1.
+// Every band must be usable (see isUsableBand) and frames at least 1.
 using CascadeKernel = void (*)(EqBand* bands, float* left, float* right, int32_t frames);
 
 enum class InstructionSet { Sse2, Avx2, Avx512 };

@@ -32,8 +32,10 @@ template <typename Program> class EffectBase : public AudioEffectX {
     void getProgramName(char* text) override {
         BankGuard guard(bankLock);
         const char* name = programs[currentProgram].name;
-        if (std::memcmp(name, "Init", 5) == 0) std::sprintf(text, "%s %d", name, currentProgram + 1);
-        else copyName(text, name);
+        if (std::memcmp(name, "Init", 5) == 0)
+            std::sprintf(text, "%s %d", name, currentProgram + 1);
+        else
+            copyName(text, name);
     }
 
     bool getProgramNameAt(int32_t /*category*/, int32_t index, char* text) override {

@@ -8,7 +8,9 @@ constexpr double kTwoPi = 6.2831854820251465;
 
 // Every rounding to single precision in the design is a deliberate point of the stored format:
 // the results must match, bit for bit, what other builds of this effect stored in a chunk.
-inline float single(double value) { return static_cast<float>(value); }
+inline float single(double value) {
+    return static_cast<float>(value);
+}
 } // namespace
 
 void designBand(EqBand& band, float sampleRate) {
@@ -39,12 +41,14 @@ void makePassThrough(EqBand& band) {
 
 namespace {
 bool isFinite(const ChannelHistory& h) {
-    return std::isfinite(h.x) && std::isfinite(h.x1) && std::isfinite(h.x2) &&
-           std::isfinite(h.y) && std::isfinite(h.y1) && std::isfinite(h.y2);
+    return std::isfinite(h.x) && std::isfinite(h.x1) && std::isfinite(h.x2) && std::isfinite(h.y) &&
+           std::isfinite(h.y1) && std::isfinite(h.y2);
 }
 } // namespace
 
-bool hasFiniteHistory(const EqBand& band) { return isFinite(band.left) && isFinite(band.right); }
+bool hasFiniteHistory(const EqBand& band) {
+    return isFinite(band.left) && isFinite(band.right);
+}
 
 void filterChannel(const EqBand& band, ChannelHistory& h, float* samples, int32_t frames) {
     const double b0 = band.b0, b1 = band.b1, b2 = band.b2;

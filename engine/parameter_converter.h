@@ -17,7 +17,9 @@ constexpr int32_t bandOf(int32_t index) {
     return index - 10 * static_cast<int32_t>(kindOf(index));
 }
 
-constexpr bool isParameterIndex(int32_t index) { return index >= 0 && index < kParameterCount; }
+constexpr bool isParameterIndex(int32_t index) {
+    return index >= 0 && index < kParameterCount;
+}
 
 class ParameterConverter {
   public:

@@ -61,7 +61,7 @@ constexpr int64_t kCheckLimit =
 
 template <typename Lanes> class SkewedCascade {
   public:
-    // Filters both channels in place through all ten bands; every band must be sound and the
+    // Filters both channels in place through all ten bands; every band must be usable and the
     // block at least one frame long.
     static void run(EqBand* bands, float* left, float* right, int32_t frames) {
         SkewedCascade cascade(bands);

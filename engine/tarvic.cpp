@@ -61,7 +61,7 @@ void Tarvic::process(float** inputs, float** outputs, int32_t frames) {
     if (inputs[1] != outputs[1]) std::memmove(outputs[1], inputs[1], sizeof(float) * frames);
     bankLock.lockForAudio();
     EqBand* bands = programs[currentProgram].bands;
-    processCascade(bands, currentSoundBands, outputs[0], outputs[1], frames);
+    processCascade(bands, currentUsableBands, outputs[0], outputs[1], frames);
     // A NaN or infinity that came in with the audio would stay in a band's history and silence
     // every later block; finite input never leaves one there.
     for (int b = 0; b < kBandCount; ++b)
@@ -79,8 +79,9 @@ void Tarvic::applyParameter(int32_t index, float value) {
     designBand(live, sampleRate);
     // Every coefficient of the current program comes from here: a selection or a chunk load
     // designs all ten bands again, so the set stays exact.
-    const SoundBands bit = 1u << band;
-    currentSoundBands = isSoundBand(live) ? (currentSoundBands | bit) : (currentSoundBands & ~bit);
+    const UsableBands bit = 1u << band;
+    currentUsableBands =
+        isUsableBand(live) ? (currentUsableBands | bit) : (currentUsableBands & ~bit);
 }
 
 void Tarvic::setParameter(int32_t index, float value) {

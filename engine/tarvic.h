@@ -40,7 +40,7 @@ class Tarvic : public EffectBase<TarvicProgram> {
     EqBand currentValues[kBandCount]; // only gain, q and frequency are used
     Editor* ownedEditor = nullptr;    // the same object as `editor`
     TarvicConverter converter;
-    // Which bands of the current program are sound; kept with every design, under bankLock,
+    // Which bands of the current program are usable; kept with every design, under bankLock,
     // so that process need not check the ten bands in every block.
-    SoundBands currentSoundBands = kAllBandsSound;
+    UsableBands currentUsableBands = kAllBandsUsable;
 };

@@ -6,7 +6,9 @@
 #include "host/opcodes.h"
 
 namespace {
-AudioEffect* effectOf(EffectRecord* record) { return static_cast<AudioEffect*>(record->object); }
+AudioEffect* effectOf(EffectRecord* record) {
+    return static_cast<AudioEffect*>(record->object);
+}
 } // namespace
 
 AudioEffect::AudioEffect(HostCallback host, int32_t programCount, int32_t parameterCount)
@@ -30,7 +32,9 @@ AudioEffect::AudioEffect(HostCallback host, int32_t programCount, int32_t parame
     record.uniqueId = fourCharacters('N', 'o', 'E', 'f');
 }
 
-AudioEffect::~AudioEffect() { delete editor; }
+AudioEffect::~AudioEffect() {
+    delete editor;
+}
 
 void AudioEffect::registerEditor(AEffEditor* newEditor) {
     editor = newEditor;
@@ -48,7 +52,9 @@ void AudioEffect::setParameterAndNotify(int32_t index, float value) {
     callHost(hostcode::kAutomate, index, 0, nullptr, value);
 }
 
-void AudioEffect::hostIdle() { callHost(hostcode::kIdle); }
+void AudioEffect::hostIdle() {
+    callHost(hostcode::kIdle);
+}
 
 intptr_t AudioEffect::dispatchEditor(int32_t code, void* ptr) {
     if (!editor) return 0;
@@ -106,8 +112,10 @@ intptr_t AudioEffect::dispatch(int32_t code, int32_t index, intptr_t value, void
         setBlockSize(static_cast<int32_t>(value));
         return 0;
     case opcode::kMainsChanged:
-        if (value) resume();
-        else suspend();
+        if (value)
+            resume();
+        else
+            suspend();
         return 0;
     case opcode::kEditorGetRect:
     case opcode::kEditorOpen:

@@ -40,8 +40,7 @@ class AudioEffect {
     }
     virtual EffectRecord* getEffectRecord() { return &record; }
     virtual void hostIdle();
-    virtual void processAccumulating(float** /*inputs*/, float** /*outputs*/,
-                                     int32_t /*frames*/) {}
+    virtual void processAccumulating(float** /*inputs*/, float** /*outputs*/, int32_t /*frames*/) {}
 
     AEffEditor* getEditor() const { return editor; }
     // Called by an editor's constructor: the effect now has one.
@@ -71,8 +70,7 @@ class AudioEffect {
                                   intptr_t value, void* ptr, float option);
     static void setParameterEntry(EffectRecord* record, int32_t index, float value);
     static float getParameterEntry(EffectRecord* record, int32_t index);
-    static void processEntry(EffectRecord* record, float** inputs, float** outputs,
-                             int32_t frames);
+    static void processEntry(EffectRecord* record, float** inputs, float** outputs, int32_t frames);
     static void accumulateEntry(EffectRecord* record, float** inputs, float** outputs,
                                 int32_t frames);
     static void processDoubleEntry(EffectRecord* record, double** inputs, double** outputs,

@@ -6,7 +6,9 @@
 #include "host/opcodes.h"
 
 namespace {
-intptr_t truth(bool value) { return value ? 1 : 0; }
+intptr_t truth(bool value) {
+    return value ? 1 : 0;
+}
 
 // The modifier set travels as a float: truncated toward zero, then its low byte. Taken modulo
 // 256 before the conversion, so that any float a host sends converts without overflow.
@@ -68,15 +70,17 @@ intptr_t AudioEffectX::dispatch(int32_t code, int32_t index, intptr_t value, voi
     case opcode::kGetCurrentMidiProgram:
         return getCurrentMidiProgram();
     case opcode::kGetSpeakerArrangement:
-        return truth(getSpeakerArrangement(reinterpret_cast<void**>(value),
-                                           static_cast<void**>(ptr)));
+        return truth(
+            getSpeakerArrangement(reinterpret_cast<void**>(value), static_cast<void**>(ptr)));
     case opcode::kSetTotalSamplesToProcess:
         return setTotalSamplesToProcess(value);
     }
     return 0;
 }
 
-int32_t AudioEffectX::getCategory() { return (record.flags & kFlagIsInstrument) ? 2 : 0; }
+int32_t AudioEffectX::getCategory() {
+    return (record.flags & kFlagIsInstrument) ? 2 : 0;
+}
 
 bool AudioEffectX::getSpeakerArrangement(void** input, void** output) {
     if (input) *input = nullptr;
@@ -84,8 +88,12 @@ bool AudioEffectX::getSpeakerArrangement(void** input, void** output) {
     return false;
 }
 
-bool AudioEffectX::hostBeginEdit(int32_t index) { return askHost(hostcode::kBeginEdit, index); }
-bool AudioEffectX::hostEndEdit(int32_t index) { return askHost(hostcode::kEndEdit, index); }
+bool AudioEffectX::hostBeginEdit(int32_t index) {
+    return askHost(hostcode::kBeginEdit, index);
+}
+bool AudioEffectX::hostEndEdit(int32_t index) {
+    return askHost(hostcode::kEndEdit, index);
+}
 
 bool AudioEffectX::hostCanDo(const char* text) {
     return askHost(hostcode::kCanDo, 0, 0, const_cast<char*>(text));
@@ -95,9 +103,13 @@ bool AudioEffectX::hostSizeWindow(int32_t width, int32_t height) {
     return askHost(hostcode::kSizeWindow, width, height);
 }
 
-void AudioEffectX::requestMidiEvents() { callHost(hostcode::kWantMidi, 0, 1); }
+void AudioEffectX::requestMidiEvents() {
+    callHost(hostcode::kWantMidi, 0, 1);
+}
 
-intptr_t AudioEffectX::getHostCurrentId() { return callHost(hostcode::kCurrentId); }
+intptr_t AudioEffectX::getHostCurrentId() {
+    return callHost(hostcode::kCurrentId);
+}
 
 bool AudioEffectX::isPinConnected(int32_t pin, bool output) {
     // The host answers 0 for a connected pin.
@@ -116,8 +128,12 @@ intptr_t AudioEffectX::getAutomatableParameterCount() {
 intptr_t AudioEffectX::getParameterQuantisation(int32_t index) {
     return callHost(hostcode::kParameterQuantisation, index);
 }
-bool AudioEffectX::notifyIoChanged() { return askHost(hostcode::kIoChanged); }
-bool AudioEffectX::requestIdleCalls() { return askHost(hostcode::kNeedIdle); }
+bool AudioEffectX::notifyIoChanged() {
+    return askHost(hostcode::kIoChanged);
+}
+bool AudioEffectX::requestIdleCalls() {
+    return askHost(hostcode::kNeedIdle);
+}
 
 float AudioEffectX::updateSampleRate() {
     intptr_t answer = callHost(hostcode::kGetSampleRate);
@@ -131,19 +147,27 @@ int32_t AudioEffectX::updateBlockSize() {
     return blockSize;
 }
 
-intptr_t AudioEffectX::getInputLatency() { return callHost(hostcode::kInputLatency); }
-intptr_t AudioEffectX::getOutputLatency() { return callHost(hostcode::kOutputLatency); }
+intptr_t AudioEffectX::getInputLatency() {
+    return callHost(hostcode::kInputLatency);
+}
+intptr_t AudioEffectX::getOutputLatency() {
+    return callHost(hostcode::kOutputLatency);
+}
 intptr_t AudioEffectX::getPreviousPlug(int32_t pin) {
     return callHost(hostcode::kPreviousPlug, pin);
 }
-intptr_t AudioEffectX::getNextPlug(int32_t pin) { return callHost(hostcode::kNextPlug, pin); }
+intptr_t AudioEffectX::getNextPlug(int32_t pin) {
+    return callHost(hostcode::kNextPlug, pin);
+}
 intptr_t AudioEffectX::willReplaceOrAccumulate() {
     return callHost(hostcode::kWillReplaceOrAccumulate);
 }
 intptr_t AudioEffectX::getCurrentProcessLevel() {
     return callHost(hostcode::kCurrentProcessLevel);
 }
-intptr_t AudioEffectX::getAutomationState() { return callHost(hostcode::kAutomationState); }
+intptr_t AudioEffectX::getAutomationState() {
+    return callHost(hostcode::kAutomationState);
+}
 
 bool AudioEffectX::offlineStart(void* files, intptr_t fileCount, int32_t newFileCount) {
     return askHost(hostcode::kOfflineStart, newFileCount, fileCount, files);
@@ -154,7 +178,9 @@ bool AudioEffectX::offlineRead(void* task, intptr_t option, bool readSource) {
 bool AudioEffectX::offlineWrite(void* task, intptr_t option) {
     return askHost(hostcode::kOfflineWrite, 0, option, task);
 }
-bool AudioEffectX::offlineGetCurrentPass() { return askHost(hostcode::kOfflineCurrentPass); }
+bool AudioEffectX::offlineGetCurrentPass() {
+    return askHost(hostcode::kOfflineCurrentPass);
+}
 bool AudioEffectX::offlineGetCurrentMetaPass() {
     return askHost(hostcode::kOfflineCurrentMetaPass);
 }
@@ -174,20 +200,27 @@ bool AudioEffectX::getHostVendorString(char* text) {
 bool AudioEffectX::getHostProductString(char* text) {
     return askHost(hostcode::kProductString, 0, 0, text);
 }
-intptr_t AudioEffectX::getHostVendorVersion() { return callHost(hostcode::kVendorVersion); }
-intptr_t AudioEffectX::hostVendorSpecific(int32_t index, intptr_t value, void* ptr,
-                                          float option) {
+intptr_t AudioEffectX::getHostVendorVersion() {
+    return callHost(hostcode::kVendorVersion);
+}
+intptr_t AudioEffectX::hostVendorSpecific(int32_t index, intptr_t value, void* ptr, float option) {
     return callHost(hostcode::kVendorSpecific, index, value, ptr, option);
 }
-intptr_t AudioEffectX::getHostLanguage() { return callHost(hostcode::kLanguage); }
+intptr_t AudioEffectX::getHostLanguage() {
+    return callHost(hostcode::kLanguage);
+}
 intptr_t AudioEffectX::openWindow(void* description) {
     return callHost(hostcode::kOpenWindow, 0, 0, description);
 }
 bool AudioEffectX::closeWindow(void* description) {
     return askHost(hostcode::kCloseWindow, 0, 0, description);
 }
-intptr_t AudioEffectX::getDirectory() { return callHost(hostcode::kDirectory); }
-bool AudioEffectX::updateDisplay() { return askHost(hostcode::kUpdateDisplay); }
+intptr_t AudioEffectX::getDirectory() {
+    return callHost(hostcode::kDirectory);
+}
+bool AudioEffectX::updateDisplay() {
+    return askHost(hostcode::kUpdateDisplay);
+}
 
 bool AudioEffectX::openFileSelector(void* selector) {
     return selector && askHost(hostcode::kOpenFileSelector, 0, 0, selector);

@@ -9,8 +9,8 @@
 struct EffectRecord;
 
 // The host's function: record, request code, index, value, pointer, option.
-using HostCallback = intptr_t (*)(EffectRecord* record, int32_t code, int32_t index,
-                                  intptr_t value, void* ptr, float option);
+using HostCallback = intptr_t (*)(EffectRecord* record, int32_t code, int32_t index, intptr_t value,
+                                  void* ptr, float option);
 
 using DispatchFunction = intptr_t (*)(EffectRecord* record, int32_t opcode, int32_t index,
                                       intptr_t value, void* ptr, float option);

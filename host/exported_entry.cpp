@@ -4,4 +4,6 @@
 
 TARVIC_EXPORT EffectRecord* legacyMainEntry(HostCallback host) __asm__("main");
 
-EffectRecord* legacyMainEntry(HostCallback host) { return VSTPluginMain(host); }
+EffectRecord* legacyMainEntry(HostCallback host) {
+    return VSTPluginMain(host);
+}

@@ -10,7 +10,7 @@ packages=(
   libsndfile1-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-i686-linux-gnu
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()

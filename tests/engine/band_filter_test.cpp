@@ -51,7 +51,8 @@ TEST_F(EffectTest, ZeroDecibelBandsPassSignalUpToRounding) {
     auto left = testSignal(2000, 0), right = testSignal(2000, 1);
     const auto input = left;
     processInPlace(left, right);
-    for (size_t i = 0; i < left.size(); ++i) EXPECT_NEAR(left[i], input[i], 1e-5) << i;
+    for (size_t i = 0; i < left.size(); ++i)
+        EXPECT_NEAR(left[i], input[i], 1e-5) << i;
 }
 
 class DesignedEffectTest : public EffectTest {
@@ -86,7 +87,8 @@ TEST_F(DesignedEffectTest, AnySplitOfABlockGivesTheSameOutput) {
     const auto whole = runInBlocks({4096}, false);
     const std::vector<std::vector<size_t>> splits = {
         {1, 4095}, {2048, 2048}, {1000, 0, 3096}, {17, 301, 1024, 2754}};
-    for (const auto& split : splits) EXPECT_TRUE(sameBits(whole, runInBlocks(split, false)));
+    for (const auto& split : splits)
+        EXPECT_TRUE(sameBits(whole, runInBlocks(split, false)));
 }
 
 TEST_F(DesignedEffectTest, SameBufferAsInputAndOutputGivesTheSameOutput) {

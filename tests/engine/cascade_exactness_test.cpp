@@ -81,7 +81,7 @@ Scene randomScene(std::mt19937& rng, size_t frames) {
 void filterPlainly(Scene& scene) {
     plain::filterCascade(scene.program.bands, scene.left.data(), scene.right.data(),
                          int32_t(scene.left.size()),
-                         [](const EqBand& band) { return !isSoundBand(band); });
+                         [](const EqBand& band) { return !isUsableBand(band); });
 }
 
 void filterWith(const Runner& runner, Scene& scene) {
@@ -137,7 +137,7 @@ PlainPrefixes plainPrefixes(const Scene& scene) {
     Scene& whole = prefixes.whole;
     for (size_t i = 0; i < whole.left.size(); ++i) {
         plain::filterCascade(whole.program.bands, &whole.left[i], &whole.right[i], 1,
-                             [](const EqBand& band) { return !isSoundBand(band); });
+                             [](const EqBand& band) { return !isUsableBand(band); });
         prefixes.after.push_back(whole.program);
     }
     return prefixes;
@@ -314,8 +314,8 @@ TEST(CascadeExactness, SumsBesideARoundingPointTakeTheTrueQuotient) {
     }
 }
 
-// Only the cascade entry: the kernels take sound bands only.
-TEST(CascadeExactness, UnsoundBandsPassThroughBetweenExactOnes) {
+// Only the cascade entry: the kernels take usable bands only.
+TEST(CascadeExactness, UnusableBandsPassThroughBetweenExactOnes) {
     std::mt19937 rng(19);
     Scene want = randomScene(rng, 1000);
     want.program.bands[0].a0 = 0.0f;                                    // no denominator

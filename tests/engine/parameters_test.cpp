@@ -81,8 +81,8 @@ TEST_F(EffectTest, IndicesOutsideTheParameterRangeTouchNothing) {
     for (int32_t index : {-1, 30, 1000, INT32_MIN}) {
         effect->setParameter(index, 0.3f);
         EXPECT_EQ(0.0f, effect->getParameter(index));
-        for (auto get : {&Tarvic::getParameterText, &Tarvic::getParameterUnit,
-                         &Tarvic::getParameterName})
+        for (auto get :
+             {&Tarvic::getParameterText, &Tarvic::getParameterUnit, &Tarvic::getParameterName})
             EXPECT_EQ("", text(*effect, get, index));
     }
     EXPECT_EQ(before, bankBytes());

@@ -184,7 +184,8 @@ TEST_F(EffectTest, WrongSizedChunkTakesNothingButStillReselects) {
 TEST_F(EffectTest, NamesLoadedWithoutTerminatorAreCutToTheField) {
     std::vector<uint8_t> bank = bankBytes();
     auto* programs = reinterpret_cast<TarvicProgram*>(bank.data());
-    for (int index : {0, 15}) std::memset(programs[index].name, 'A', kProgramNameSize);
+    for (int index : {0, 15})
+        std::memset(programs[index].name, 'A', kProgramNameSize);
     ASSERT_EQ(13824, effect->setChunk(bank.data(), int32_t(bank.size()), false));
     char text[64];
     std::memset(text, 'x', sizeof text);

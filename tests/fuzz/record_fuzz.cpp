@@ -1,7 +1,7 @@
 // Drives one effect through its record with whatever a host could pass: any opcode, index,
 // value and option with valid buffers, chunks of any size and content, parameter values of any
 // bit pattern, blocks of any length. Aborts when a finite input comes out non-finite although
-// every band of the current program is sound; the sanitizers catch everything else.
+// every band of the current program is usable; the sanitizers catch everything else.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/band_soundness.h"
+#include "engine/band_usability.h"
 #include "engine/tarvic_program.h"
 #include "host/entry.h"
 #include "host/opcodes.h"
@@ -50,14 +50,14 @@ void failWhen(bool failed, const char* what) {
     std::abort();
 }
 
-bool currentProgramIsSound(EffectRecord* record) {
+bool currentProgramIsUsable(EffectRecord* record) {
     void* chunk = nullptr;
     const intptr_t size = record->dispatcher(record, opcode::kGetChunk, 1, 0, &chunk, 0.0f);
     failWhen(size != int32_t(sizeof(TarvicProgram)) || !chunk, "program chunk");
     TarvicProgram program;
     std::memcpy(static_cast<void*>(&program), chunk, sizeof program);
     for (const EqBand& band : program.bands)
-        if (!isSoundBand(band)) return false;
+        if (!isUsableBand(band)) return false;
     return true;
 }
 
@@ -65,7 +65,8 @@ void readWholeChunk(EffectRecord* record, bool single) {
     void* chunk = nullptr;
     const intptr_t size = record->dispatcher(record, opcode::kGetChunk, single, 0, &chunk, 0.0f);
     volatile uint8_t sum = 0;
-    for (intptr_t i = 0; i < size; ++i) sum = sum + static_cast<uint8_t*>(chunk)[i];
+    for (intptr_t i = 0; i < size; ++i)
+        sum = sum + static_cast<uint8_t*>(chunk)[i];
 }
 
 void dispatchAnything(EffectRecord* record, Reader& in, Buffers& b) {
@@ -92,7 +93,8 @@ void dispatchAnything(EffectRecord* record, Reader& in, Buffers& b) {
     case opcode::kSetChunk:
         b.chunk.assign(size_t(in.take<uint16_t>()) % 14000, 0);
         value = intptr_t(b.chunk.size());
-        for (uint8_t& byte : b.chunk) byte = in.take<uint8_t>();
+        for (uint8_t& byte : b.chunk)
+            byte = in.take<uint8_t>();
         ptr = b.chunk.data();
         break;
     case opcode::kGetSpeakerArrangement:
@@ -111,7 +113,8 @@ void loadChunk(EffectRecord* record, Reader& in, Buffers& b) {
     if (in.take<uint8_t>() & 1) size = in.take<uint16_t>() % (exact + 2);
     b.chunk.assign(size, 0);
     // Floats of any bit pattern: take them from the input, or keep the live bank's bytes.
-    for (size_t i = 0; i < size && !in.empty(); ++i) b.chunk[i] = in.take<uint8_t>();
+    for (size_t i = 0; i < size && !in.empty(); ++i)
+        b.chunk[i] = in.take<uint8_t>();
     record->dispatcher(record, opcode::kSetChunk, single, intptr_t(size), b.chunk.data(), 0.0f);
 }
 
@@ -125,7 +128,7 @@ void processBlock(EffectRecord* record, Reader& in) {
         left[i] = wild ? in.take<float>() : float(in.take<int16_t>()) / 32768.0f;
         right[i] = wild ? in.take<float>() : std::sin(float(i) * 0.01f);
     }
-    const bool mustBeFinite = !wild && currentProgramIsSound(record);
+    const bool mustBeFinite = !wild && currentProgramIsUsable(record);
     float* channels[2] = {left.data(), right.data()};
     record->processReplacing(record, channels, channels, frames);
     if (!mustBeFinite || frames <= 0) return;

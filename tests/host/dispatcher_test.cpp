@@ -62,18 +62,20 @@ TEST_F(DispatcherTest, IdentityOpcodes) {
 TEST_F(DispatcherTest, CanDoAndAutomatable) {
     for (const char* text : {"receiveVstMidiEvent", "sizeWindow", "bypass", ""})
         EXPECT_EQ(0, dispatch(51, 0, 0, const_cast<char*>(text))) << text;
-    for (int32_t index : {0, 29, 1000, -5}) EXPECT_EQ(1, dispatch(26, index));
+    for (int32_t index : {0, 29, 1000, -5})
+        EXPECT_EQ(1, dispatch(26, index));
 }
 
 TEST_F(DispatcherTest, UnhandledOpcodesAnswerZeroAndChangeNothing) {
     dispatch(2, 0, 3);
     const auto before = bank();
     char buffer[256] = {};
-    const int32_t unhandled[] = {9,  16, 17, 18, 20, 21, 25, 27, 28, 30, 31, 32, 33, 34, 36, 37,
-                                 38, 39, 40, 41, 42, 43, 44, 46, 50, 53, 54, 55, 56, 57, 62, 64,
-                                 65, 66, 67, 68, 70, 71, 72, 74, 75, 76, 77, 78, 79, 80, 81, 1000,
-                                 -1, -100, INT32_MIN, INT32_MAX};
-    for (int32_t opcode : unhandled) EXPECT_EQ(0, dispatch(opcode, 1, 1, buffer, 1.0f)) << opcode;
+    const int32_t unhandled[] = {
+        9,  16, 17, 18, 20, 21, 25, 27, 28, 30, 31, 32,   33, 34,   36,        37,       38, 39,
+        40, 41, 42, 43, 44, 46, 50, 53, 54, 55, 56, 57,   62, 64,   65,        66,       67, 68,
+        70, 71, 72, 74, 75, 76, 77, 78, 79, 80, 81, 1000, -1, -100, INT32_MIN, INT32_MAX};
+    for (int32_t opcode : unhandled)
+        EXPECT_EQ(0, dispatch(opcode, 1, 1, buffer, 1.0f)) << opcode;
     EXPECT_EQ(before, bank());
     EXPECT_EQ(3, dispatch(3));
     EXPECT_TRUE(host.requests.empty() || host.requests.size() == 1); // only the version request

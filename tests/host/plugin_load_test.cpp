@@ -1,8 +1,8 @@
 // The built plug-in as a host sees it: loaded with dlopen, created through its exported entry
 // point, and reached only through the bytes of the record it returns. Nothing of the
 // plug-in's own headers is used here.
-#include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
@@ -155,7 +155,8 @@ TEST_F(PluginTest, ReplacingProcessFiltersAndTheOtherTwoLeaveOutputsAlone) {
     auto set = field<SetParameter>(record, 24);
     set(record, 5, 1.0f); // +24 dB around 640 Hz
     std::vector<float> inL(512), inR(512), outL(512, 7.0f), outR(512, 7.0f);
-    for (int i = 0; i < 512; ++i) inL[i] = inR[i] = float(std::sin(i * 0.09));
+    for (int i = 0; i < 512; ++i)
+        inL[i] = inR[i] = float(std::sin(i * 0.09));
     float* in[2] = {inL.data(), inR.data()};
     float* out[2] = {outL.data(), outR.data()};
 
@@ -170,7 +171,8 @@ TEST_F(PluginTest, ReplacingProcessFiltersAndTheOtherTwoLeaveOutputsAlone) {
 
     field<Process>(record, 120)(record, in, out, 512);
     double peak = 0;
-    for (float v : outL) peak = std::max(peak, double(std::fabs(v)));
+    for (float v : outL)
+        peak = std::max(peak, double(std::fabs(v)));
     EXPECT_GT(peak, 4.0); // boosted well above the unit input
     EXPECT_EQ(outL, outR);
 }

@@ -65,13 +65,14 @@ class Effect {
     EffectRecord* record;
 };
 
-// A bank of sound settings with its own names, as another session of the host saved it.
+// A bank of usable settings with its own names, as another session of the host saved it.
 std::vector<uint8_t> randomBank(std::mt19937& random) {
     Effect source;
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (int p = 0; p < 16; ++p) {
         source.dispatch(opcode::kSetProgram, 0, p);
-        for (int32_t i = 0; i < 30; ++i) source.record->setParameter(source.record, i, unit(random));
+        for (int32_t i = 0; i < 30; ++i)
+            source.record->setParameter(source.record, i, unit(random));
         std::string name = "Stress " + std::to_string(random() % 1000);
         source.dispatch(opcode::kSetProgramName, 0, 0, name.data());
     }
@@ -99,7 +100,8 @@ Operation randomOperation(std::mt19937& random, const std::vector<uint8_t>& bank
 void forgetAudioHistory(std::vector<uint8_t>& bank, const std::vector<int32_t>& wereCurrent) {
     for (int32_t current : wereCurrent) {
         auto* program = reinterpret_cast<TarvicProgram*>(bank.data()) + current;
-        for (EqBand& band : program->bands) band.left = band.right = ChannelHistory{};
+        for (EqBand& band : program->bands)
+            band.left = band.right = ChannelHistory{};
     }
 }
 } // namespace
@@ -129,8 +131,8 @@ TEST(ConcurrentHost, AudioAndSettingsOnTwoThreads) {
     std::vector<uint8_t> lastBank;
     int32_t programAtLoad = 0;
     std::vector<Operation> since;
-    const auto end = std::chrono::steady_clock::now() +
-                     std::chrono::duration<double>(stressSeconds());
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(stressSeconds());
     long operations = 0;
     while (std::chrono::steady_clock::now() < end || lastBank.empty()) {
         if (random() % 50 == 0 || lastBank.empty()) {
@@ -150,7 +152,8 @@ TEST(ConcurrentHost, AudioAndSettingsOnTwoThreads) {
     Effect reference;
     reference.dispatch(opcode::kSetProgram, 0, programAtLoad);
     reference.dispatch(opcode::kSetChunk, 0, 13824, lastBank.data());
-    for (const Operation& op : since) reference.apply(op);
+    for (const Operation& op : since)
+        reference.apply(op);
 
     const int32_t current = int32_t(effect.dispatch(opcode::kGetProgram));
     ASSERT_EQ(reference.dispatch(opcode::kGetProgram), current);

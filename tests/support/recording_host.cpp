@@ -5,7 +5,9 @@
 namespace {
 RecordingHost* current = nullptr;
 
-bool passesText(int32_t code) { return code == 37; }
+bool passesText(int32_t code) {
+    return code == 37;
+}
 } // namespace
 
 RecordingHost::RecordingHost() {
@@ -13,10 +15,12 @@ RecordingHost::RecordingHost() {
     current = this;
 }
 
-RecordingHost::~RecordingHost() { current = nullptr; }
+RecordingHost::~RecordingHost() {
+    current = nullptr;
+}
 
-intptr_t RecordingHost::callback(EffectRecord* record, int32_t code, int32_t index,
-                                 intptr_t value, void* ptr, float option) {
+intptr_t RecordingHost::callback(EffectRecord* record, int32_t code, int32_t index, intptr_t value,
+                                 void* ptr, float option) {
     HostRequest request{record, code, index, value, ptr, option, {}};
     if (passesText(code) && ptr) request.text = static_cast<const char*>(ptr);
     current->requests.push_back(request);

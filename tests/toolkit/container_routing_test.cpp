@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/probe_view.h"
-#include "toolkit/views/frame.h"
 #include "tests/toolkit/test_pictures.h"
+#include "toolkit/views/frame.h"
 
 using namespace toolkit;
 using namespace toolkit_tests;

@@ -2,9 +2,9 @@
 // class added later that derives from them lines up.
 #include <gtest/gtest.h>
 
+#include "tests/support/slot_order.h"
 #include "toolkit/graphics/bitmap.h"
 #include "toolkit/views/frame.h"
-#include "tests/support/slot_order.h"
 
 using namespace toolkit;
 

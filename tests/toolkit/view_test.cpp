@@ -30,9 +30,7 @@ class CountedView : public CView {
 
 class ViewTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        platform::headless::reset();
-    }
+    void SetUp() override { platform::headless::reset(); }
     void TearDown() override {
         delete frame;
         platform::headless::reset();

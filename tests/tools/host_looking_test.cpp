@@ -113,7 +113,8 @@ TEST(HostEditorPicture, DrawsTheOpenedEditorOnAPrivateDisplay) {
     ScratchFolder folder;
     const ToolRun run = runHost({"--editor-picture", folder.path("editor.png")});
     ASSERT_EQ(0, run.status) << run.err;
-    cairo_surface_t* editor = cairo_image_surface_create_from_png(folder.path("editor.png").c_str());
+    cairo_surface_t* editor =
+        cairo_image_surface_create_from_png(folder.path("editor.png").c_str());
     cairo_surface_t* background = cairo_image_surface_create_from_png(TARVIC_BACKGROUND_PNG);
     ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(editor));
     ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(background));
@@ -123,16 +124,19 @@ TEST(HostEditorPicture, DrawsTheOpenedEditorOnAPrivateDisplay) {
     // toolkit stores it: premultiplied by its alpha of 255 as c * 255 >> 8.
     auto asStored = [](uint32_t pixel) {
         uint32_t stored = 0xFF000000u;
-        for (int shift : {0, 8, 16}) stored |= ((((pixel >> shift) & 0xFF) * 255) >> 8) << shift;
+        for (int shift : {0, 8, 16})
+            stored |= ((((pixel >> shift) & 0xFF) * 255) >> 8) << shift;
         return stored;
     };
     int differing = 0;
     for (int y = 0; y < 440; ++y) {
         auto* shown = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(editor) +
                                                         y * cairo_image_surface_get_stride(editor));
-        auto* drawn = reinterpret_cast<const uint32_t*>(
-            cairo_image_surface_get_data(background) + y * cairo_image_surface_get_stride(background));
-        for (int x = 0; x < 673; ++x) differing += (shown[x] | 0xFF000000u) != asStored(drawn[x]);
+        auto* drawn =
+            reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(background) +
+                                              y * cairo_image_surface_get_stride(background));
+        for (int x = 0; x < 673; ++x)
+            differing += (shown[x] | 0xFF000000u) != asStored(drawn[x]);
     }
     EXPECT_EQ(0, differing);
     cairo_surface_destroy(editor);

@@ -25,7 +25,8 @@ std::string readDisplayNumber(int fd, int waitMilliseconds) {
         number.append(text, size_t(got));
         if (number.find('\n') != std::string::npos) break;
     }
-    while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
+    while (!number.empty() && (number.back() == '\n' || number.back() == '\r'))
+        number.pop_back();
     return number;
 }
 } // namespace
@@ -44,14 +45,14 @@ void XSession::startPrivateServer() {
     int report[2];
     if (pipe(report) != 0) throw HostError("cannot start an X server for the editor picture");
     const std::string fd = std::to_string(report[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1024x24",
-                          "-nolisten", "tcp", nullptr};
+    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                          "1024x1024x24", "-nolisten",  "tcp",      nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, report[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", 0, 0);
-    const int failed = posix_spawnp(&server, "Xvfb", &actions, nullptr,
-                                    const_cast<char* const*>(argv), environ);
+    const int failed =
+        posix_spawnp(&server, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(report[1]);
     if (failed) {

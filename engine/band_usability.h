@@ -6,4 +6,4 @@
 
 // True when the band's coefficients are finite, its poles lie strictly inside the unit circle
 // and its gain stays within 60 dB: such a band turns finite input into finite output.
-bool isSoundBand(const EqBand& band);
+bool isUsableBand(const EqBand& band);

@@ -1,6 +1,6 @@
 // Settings far outside the parameter ranges must never reach the output as NaN, infinity or
 // a runaway filter: such a band passes its input unchanged until it is designed again with
-// sound settings. Every setting inside the ranges keeps the exact arithmetic.
+// usable settings. Every setting inside the ranges keeps the exact arithmetic.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,7 +28,7 @@ std::vector<float> render(TarvicProgram program, size_t frames = 3000) {
 }
 } // namespace
 
-TEST_F(EffectTest, UnsoundBandPassesItsInputUnchanged) {
+TEST_F(EffectTest, UnusableBandPassesItsInputUnchanged) {
     struct Case {
         const char* what;
         int32_t index;
@@ -50,7 +50,7 @@ TEST_F(EffectTest, UnsoundBandPassesItsInputUnchanged) {
         effect->setParameter(c.index, c.normalised);
         TarvicProgram bypassed = currentProgram();
         makePassThrough(bypassed.bands[4]);
-        EXPECT_FALSE(isSoundBand(currentProgram().bands[4])) << c.what;
+        EXPECT_FALSE(isUsableBand(currentProgram().bands[4])) << c.what;
 
         auto left = testSignal(3000, 0), right = testSignal(3000, 1);
         const TarvicProgram before = currentProgram();
@@ -62,20 +62,20 @@ TEST_F(EffectTest, UnsoundBandPassesItsInputUnchanged) {
     }
 }
 
-TEST_F(EffectTest, UnsoundBandFiltersAgainOnceDesignedWithSoundSettings) {
+TEST_F(EffectTest, UnusableBandFiltersAgainOnceDesignedWithUsableSettings) {
     effect->selectProgram(0);
     effect->setParameter(16, -2.0f); // Q far below zero
-    ASSERT_FALSE(isSoundBand(currentProgram().bands[6]));
+    ASSERT_FALSE(isUsableBand(currentProgram().bands[6]));
     effect->setParameter(16, 0.5f);
     effect->setParameter(6, 1.0f);
-    ASSERT_TRUE(isSoundBand(currentProgram().bands[6]));
+    ASSERT_TRUE(isUsableBand(currentProgram().bands[6]));
     auto left = testSignal(3000, 0), right = testSignal(3000, 1);
     const auto input = left;
     processInPlace(left, right);
     EXPECT_FALSE(sameBits(input, left));
 }
 
-TEST(BandSoundness, EverySettingInsideTheRangesIsSoundAndFiltersExactly) {
+TEST(BandUsability, EverySettingInsideTheRangesIsUsableAndFiltersExactly) {
     const float gains[] = {-36.0f, -0.4f, 0.0f, 24.0f};
     const float qs[] = {0.5f, 0.7071f, 20.0f};
     const float frequencies[] = {20.0f, 1000.0f, 15000.0f, 20000.0f};
@@ -88,8 +88,8 @@ TEST(BandSoundness, EverySettingInsideTheRangesIsSoundAndFiltersExactly) {
                     band.q = q;
                     band.frequency = frequency;
                     designBand(band, rate);
-                    EXPECT_TRUE(isSoundBand(band)) << gain << " dB, Q " << q << ", " << frequency
-                                                   << " Hz at " << rate;
+                    EXPECT_TRUE(isUsableBand(band))
+                        << gain << " dB, Q " << q << ", " << frequency << " Hz at " << rate;
                 }
     }
     // Beyond the ranges but of a plausible size, a band is still filtered.
@@ -98,7 +98,7 @@ TEST(BandSoundness, EverySettingInsideTheRangesIsSoundAndFiltersExactly) {
     loud.q = 0.3f;
     loud.frequency = 25000.0f;
     designBand(loud, 96000.0f);
-    EXPECT_TRUE(isSoundBand(loud));
+    EXPECT_TRUE(isUsableBand(loud));
 
     // Through the cascade, a program of in-range bands gives exactly the plain filter's output.
     TarvicProgram program;
@@ -144,22 +144,23 @@ TEST_F(EffectTest, NonFiniteInputIsForgottenAfterItsBlock) {
     auto nextLeft = testSignal(500, 0), nextRight = testSignal(500, 1);
     processInPlace(nextLeft, nextRight);
     EXPECT_TRUE(allFinite(nextLeft) && allFinite(nextRight));
-    for (const EqBand& band : currentProgram().bands) EXPECT_TRUE(hasFiniteHistory(band));
+    for (const EqBand& band : currentProgram().bands)
+        EXPECT_TRUE(hasFiniteHistory(band));
 }
 
-// The effect keeps the soundness of its current program's bands as it designs them; whatever
+// The effect keeps the usability of its current program's bands as it designs them; whatever
 // path changed the program, each block must be filtered as a fresh check of the bands would.
-TEST_F(EffectTest, KeptSoundnessFollowsEveryPathThatChangesTheProgram) {
+TEST_F(EffectTest, KeptUsabilityFollowsEveryPathThatChangesTheProgram) {
     std::vector<uint8_t> bank = bankBytes();
     reinterpret_cast<TarvicProgram*>(bank.data())[5].bands[2].q = -1.0f;
     const std::vector<std::function<void()>> steps = {
-        [&] { effect->setParameter(13, -3.0f); },           // unsound Q
-        [&] { effect->selectProgram(7); },                   // all sound again
-        [&] { effect->setParameter(7, kNaN); },              // unsound gain
-        [&] { effect->setChunk(bank.data(), 13824, false); }, // program 7 from the bank: sound
-        [&] { effect->selectProgram(5); },                   // carries the negative Q
-        [&] { effect->setParameter(12, 0.3f); },             // and mends it
-        [&] { effect->setChunk(bank.data(), 100, false); },  // wrong size: re-selects
+        [&] { effect->setParameter(13, -3.0f); },             // unusable Q
+        [&] { effect->selectProgram(7); },                    // all usable again
+        [&] { effect->setParameter(7, kNaN); },               // unusable gain
+        [&] { effect->setChunk(bank.data(), 13824, false); }, // program 7 from the bank: usable
+        [&] { effect->selectProgram(5); },                    // carries the negative Q
+        [&] { effect->setParameter(12, 0.3f); },              // and mends it
+        [&] { effect->setChunk(bank.data(), 100, false); },   // wrong size: re-selects
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         steps[i]();

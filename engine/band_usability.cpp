@@ -1,4 +1,4 @@
-#include "engine/band_soundness.h"
+#include "engine/band_usability.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -17,7 +17,7 @@ double squaredMagnitude(double real, double difference, double cosine) {
 }
 } // namespace
 
-bool isSoundBand(const EqBand& band) {
+bool isUsableBand(const EqBand& band) {
     const float coefficients[] = {band.a0, band.a1, band.a2, band.b0, band.b1, band.b2};
     for (float c : coefficients)
         if (!std::isfinite(c)) return false;
