@@ -2,7 +2,7 @@
 #pragma once
 
 #include "editor/editor_rect.h"
-#include "host/key_record.h"
+#include "toolkit/views/key_record.h"
 
 class AudioEffect;
 

@@ -79,6 +79,11 @@ void AEffGUIEditor::endParameterEdit(int32_t index) {
     if (AudioEffectX* host = extended(effect)) host->hostEndEdit(index);
 }
 
+bool AEffGUIEditor::requestHostSize(int32_t width, int32_t height) {
+    AudioEffectX* host = extended(effect);
+    return host && host->hostCanDo("sizeWindow") && host->hostSizeWindow(width, height);
+}
+
 // Runs at most about every 100 ms however often a tracking loop calls it: an early call sleeps
 // 4 ms and runs only when it is then less than 50 ms before the due time.
 void AEffGUIEditor::pumpIdle() {

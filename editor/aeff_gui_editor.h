@@ -6,12 +6,14 @@
 #include <cstdint>
 
 #include "editor/aeff_editor.h"
+#include "toolkit/views/editor_connection.h"
 
 namespace toolkit {
 class CFrame;
 }
 
-class AEffGUIEditor : public AEffEditor {
+// The host binding sees the first base; the frame sees the second.
+class AEffGUIEditor : public AEffEditor, public toolkit::EditorConnection {
   public:
     // Registers itself as the effect's editor.
     explicit AEffGUIEditor(AudioEffect* effect);
@@ -26,9 +28,11 @@ class AEffGUIEditor : public AEffEditor {
 
     // Slot order of the appended virtual operations is part of the design; append only.
     virtual void setParameter(int32_t index, float value);
-    virtual void beginParameterEdit(int32_t index);
-    virtual void endParameterEdit(int32_t index);
-    virtual void pumpIdle();
+    void beginParameterEdit(int32_t index) override;
+    void endParameterEdit(int32_t index) override;
+    void pumpIdle() override;
+
+    bool requestHostSize(int32_t width, int32_t height) override;
 
     toolkit::CFrame* getFrame() const { return frame; }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "host/audio_effect.h"
-#include "host/key_record.h"
+#include "toolkit/views/key_record.h"
 
 class AudioEffectX : public AudioEffect {
   public:

@@ -15,7 +15,8 @@ struct FrameLog {
 
 class RecordingFrame : public toolkit::CFrame {
   public:
-    RecordingFrame(const toolkit::CRect& size, void* systemWindow, AEffGUIEditor* editor)
+    RecordingFrame(const toolkit::CRect& size, void* systemWindow,
+                   toolkit::EditorConnection* editor)
         : CFrame(size, systemWindow, editor) {}
 
     void drawRect(toolkit::CDrawContext* context, const toolkit::CRect& updateRect) override {

@@ -231,7 +231,7 @@ TEST_F(ViewTest, CoordinatesConvertThroughNestedContainers) {
 TEST_F(ViewTest, EditorComesFromTheFrame) {
     CView* view = new CView(CRect());
     EXPECT_EQ(view->getEditor(), nullptr);
-    auto* editor = reinterpret_cast<AEffGUIEditor*>(0x1234);
+    auto* editor = reinterpret_cast<EditorConnection*>(0x1234);
     auto* owned = new CFrame(CRect(0, 0, 10, 10), nullptr, editor);
     owned->addView(view);
     EXPECT_EQ(view->getEditor(), editor);

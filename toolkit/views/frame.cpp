@@ -5,14 +5,13 @@
 
 #include <cstring>
 
-#include "editor/aeff_gui_editor.h"
 #include "platform/platform.h"
 #include "toolkit/graphics/offscreen_context.h"
 #include "toolkit/process_state.h"
 
 namespace toolkit {
 
-CFrame::CFrame(const CRect& size, void* systemWindow, AEffGUIEditor* editor)
+CFrame::CFrame(const CRect& size, void* systemWindow, EditorConnection* editor)
     : CViewContainer(size), editor(editor), systemWindow(systemWindow) {
     frame = this;
     platform::beginThreadServices();
@@ -148,7 +147,7 @@ void CFrame::dropBackBuffer() {
     backBuffer = nullptr;
 }
 
-AEffGUIEditor* CFrame::getEditor() {
+EditorConnection* CFrame::getEditor() {
     return editor;
 }
 

@@ -3,6 +3,7 @@
 // position among the host's windows, the pointer shape and the drop target.
 #pragma once
 
+#include "toolkit/views/editor_connection.h"
 #include "toolkit/views/view_container.h"
 
 namespace platform {
@@ -17,7 +18,7 @@ class CDropTarget;
 
 class CFrame : public CViewContainer {
   public:
-    CFrame(const CRect& size, void* systemWindow, AEffGUIEditor* editor);
+    CFrame(const CRect& size, void* systemWindow, EditorConnection* editor);
     ~CFrame() override;
 
     using CViewContainer::onWheel;
@@ -30,7 +31,7 @@ class CFrame : public CViewContainer {
     bool onWheel(CDrawContext* context, const CPoint& where, CMouseWheelAxis axis,
                  float distance) override;
     void setViewSize(CRect& rect) override;
-    AEffGUIEditor* getEditor() override;
+    EditorConnection* getEditor() override;
     bool isOfType(const char* className) override;
     void update(CDrawContext* context) override;
     CView* getViewUnderCursor() override;
@@ -66,7 +67,7 @@ class CFrame : public CViewContainer {
     virtual void drawView(CView* view);
 
   protected:
-    AEffGUIEditor* editor;
+    EditorConnection* editor;
     void* systemWindow;
     CView* modalView = nullptr;
     CView* focusView = nullptr;

@@ -1,20 +1,11 @@
 // The frame among the host's windows: its size (asking the host first), its position and size
 // on the screen, and the pointer shape.
-#include "editor/aeff_gui_editor.h"
-#include "host/audio_effect_x.h"
 #include "platform/platform.h"
 #include "toolkit/graphics/offscreen_context.h"
 #include "toolkit/views/frame.h"
 
 namespace toolkit {
 namespace {
-
-// Whether the host resized its own window around ours to `width` x `height`.
-bool hostResized(AEffGUIEditor* editor, int32_t width, int32_t height) {
-    if (!editor) return false;
-    auto* effect = dynamic_cast<AudioEffectX*>(editor->getEffect());
-    return effect && effect->hostCanDo("sizeWindow") && effect->hostSizeWindow(width, height);
-}
 
 platform::Cursor* cursorFor(int32_t type, platform::Cursor* fallback) {
     using platform::CursorShape;
@@ -41,7 +32,7 @@ platform::Cursor* cursorFor(int32_t type, platform::Cursor* fallback) {
 bool CFrame::setSize(int32_t width, int32_t height) {
     if (!isOpen() || (width == size.width() && height == size.height())) return false;
     dropBackBuffer(); // the next paint or update makes one of the new size
-    const bool byHost = hostResized(editor, width, height);
+    const bool byHost = editor && editor->requestHostSize(width, height);
     size.right = size.left + width;
     size.bottom = size.top + height;
     platform::resizeWindow(window, width, height);

@@ -148,7 +148,7 @@ CPoint& CView::convertToFrame(CPoint& point) {
     return point;
 }
 
-AEffGUIEditor* CView::getEditor() {
+EditorConnection* CView::getEditor() {
     return frame ? frame->getEditor() : nullptr;
 }
 int32_t CView::notify(CView*, const char*) {

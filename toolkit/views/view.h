@@ -3,13 +3,12 @@
 // of virtual operations that containers, the frame and the controls override.
 #pragma once
 
-#include "host/key_record.h"
 #include "toolkit/graphics/draw_context.h"
-
-class AEffGUIEditor;
+#include "toolkit/views/key_record.h"
 
 namespace toolkit {
 
+class EditorConnection;
 class CBitmap;
 class CDragContainer;
 class CFrame;
@@ -57,7 +56,7 @@ class CView : public CReferenceCounter {
     virtual void getPointerLocation(CDrawContext* context, CPoint& point);
     virtual CPoint& convertFromFrame(CPoint& point);
     virtual CPoint& convertToFrame(CPoint& point);
-    virtual AEffGUIEditor* getEditor();
+    virtual EditorConnection* getEditor();
     virtual int32_t notify(CView* sender, const char* message);
     virtual void repaintRect(CDrawContext* context, CRect rect);
     virtual bool getWantsFocus();
