@@ -7,6 +7,16 @@
 #include "toolkit/views/frame.h"
 
 namespace toolkit {
+namespace {
+
+// A view taken out of the tree belongs to no frame: whoever still holds it (a control inside
+// its own tracking loop, say) can tell, and never reaches a frame that may be gone.
+void detach(CView* view) {
+    view->setFrame(nullptr);
+    view->setParentView(nullptr);
+}
+
+} // namespace
 
 CViewContainer::CViewContainer(const CRect& size) : CView(size) {
     background = nullptr;
@@ -66,6 +76,7 @@ void CViewContainer::removeView(CView* view, bool withRelease) {
     for (ChildNode* node = firstChild; node; node = node->next) {
         if (node->view != view) continue;
         view->onRemoved(this);
+        detach(view);
         if (withRelease) view->release();
         unlink(node);
         node->view->release(); // the node's own reference
@@ -80,6 +91,7 @@ void CViewContainer::removeAll(bool withRelease) {
     while (node) {
         ChildNode* next = node->next;
         node->view->onRemoved(this);
+        detach(node->view);
         if (withRelease) node->view->release();
         node->view->release();
         delete node;
