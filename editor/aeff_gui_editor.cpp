@@ -31,6 +31,7 @@ AEffGUIEditor::AEffGUIEditor(AudioEffect* effect)
 }
 
 AEffGUIEditor::~AEffGUIEditor() {
+    *alive = false;
     platform::endThreadServices();
 }
 
@@ -43,7 +44,11 @@ bool AEffGUIEditor::getRect(EditorRect** out) {
 // pump only the redraw happens: a press must not reach a view while a control tracks the mouse.
 void AEffGUIEditor::idle() {
     if (inPumpIdle) return;
-    if (!holdingEventsBack) platform::dispatchPendingEvents();
+    if (!holdingEventsBack) {
+        const std::shared_ptr<bool> stillAlive = alive;
+        platform::dispatchPendingEvents();
+        if (!*stillAlive) return;
+    }
     if (frame) frame->idle();
 }
 
@@ -99,6 +104,8 @@ void AEffGUIEditor::pumpIdle() {
     platform::dispatchOnePendingPaint();
     nextIdleTime = now + kIdleInterval;
     inPumpIdle = true;
+    const std::shared_ptr<bool> stillAlive = alive;
     if (effect) effect->hostIdle();
+    if (!*stillAlive) return;
     inPumpIdle = false;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "editor/aeff_editor.h"
 #include "toolkit/views/editor_connection.h"
@@ -45,4 +46,8 @@ class AEffGUIEditor : public AEffEditor, public toolkit::EditorConnection {
   private:
     // Set while the idle pump redraws: presses that arrive then wait for the host's idle.
     bool holdingEventsBack = false;
+    // False once the editor is destroyed. A host may close the editor, or the whole effect,
+    // from inside its answer to a request the editor sends (the idle request a tracking loop
+    // sends, say): whoever sent it checks this before touching the editor again.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -1,6 +1,6 @@
-// Proves routing inside a container: presses to the topmost mouse-enabled child hit (in local
-// coordinates), keys last to first, wheel and drags to the child under the point, view lookup
-// and focus traversal.
+// Proves routing inside a container: presses and the wheel to the topmost mouse-enabled child
+// hit (in local coordinates), keys last to first, drags to the child under the point, view
+// lookup and focus traversal.
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/probe_view.h"
@@ -80,8 +80,7 @@ TEST_F(RoutingTest, KeysGoLastToFirstUntilOneIsHandled) {
     EXPECT_TRUE(below->events.empty());
 }
 
-TEST_F(RoutingTest, WheelGoesToTheViewUnderThePointEvenWhenMouseDisabled) {
-    above->setMouseEnabled(false);
+TEST_F(RoutingTest, WheelGoesToTheTopmostMouseEnabledViewUnderThePoint) {
     canvas.context().offset = CPoint(3, 4);
     EXPECT_TRUE(container->onWheel(&canvas.context(), CPoint(160, 110), 1.5f));
     EXPECT_EQ(above->events, std::vector<std::string>{"wheel"});
@@ -90,6 +89,15 @@ TEST_F(RoutingTest, WheelGoesToTheViewUnderThePointEvenWhenMouseDisabled) {
     EXPECT_EQ(above->lastOffset, CPoint(103, 54));    // shifted to the container's origin ...
     EXPECT_EQ(canvas.context().offset, CPoint(3, 4)); // ... and back
     EXPECT_FALSE(container->onWheel(&canvas.context(), CPoint(290, 240), 1.0f));
+
+    // A passive view laid over another does not swallow the wheel: like a press, it passes to
+    // the view below that takes the mouse.
+    above->events.clear();
+    above->setMouseEnabled(false);
+    EXPECT_TRUE(container->onWheel(&canvas.context(), CPoint(130, 80), 1.0f));
+    EXPECT_TRUE(above->events.empty());
+    EXPECT_EQ(below->events, std::vector<std::string>{"wheel"});
+    EXPECT_FALSE(container->onWheel(&canvas.context(), CPoint(160, 110), 1.0f)); // above only
 }
 
 TEST_F(RoutingTest, DragsFollowThePointerAndDropEndsWithLeave) {

@@ -66,7 +66,7 @@ int32_t CViewContainer::onKeyUp(KeyRecord& key) {
 
 bool CViewContainer::onWheel(CDrawContext* context, const CPoint& where, CMouseWheelAxis axis,
                              float distance) {
-    CView* child = findViewAt(where, false);
+    CView* child = findWheelTarget(where);
     if (!child) return false;
     const CPoint local(where.h - size.left, where.v - size.top);
     ShiftedContext shifted(context, size.topLeft());
@@ -136,6 +136,18 @@ CView* CViewContainer::findViewAt(const CPoint& where, bool deep) {
         if (deep && child->isOfType("CViewContainer"))
             return static_cast<CViewContainer*>(child)->findViewAt(local, true);
         return child;
+    }
+    return nullptr;
+}
+
+// Like a press, the wheel goes to the topmost child under the point that takes the mouse: a
+// passive view laid over the controls (the editor's section labels) must not swallow it.
+CView* CViewContainer::findWheelTarget(const CPoint& where) {
+    if (!frame) return nullptr;
+    const CPoint local(where.h - size.left, where.v - size.top);
+    for (ChildNode* node = lastChild; node; node = node->previous) {
+        CView* child = node->view;
+        if (child && child->isMouseEnabled() && inMouseArea(child, local)) return child;
     }
     return nullptr;
 }

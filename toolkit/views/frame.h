@@ -96,7 +96,7 @@ class CFrame : public CViewContainer {
     // The back buffer of the frame's size, made on first use; null when it cannot be made.
     COffscreenContext* getBackBuffer();
     void dropBackBuffer();
-    void updateChildren(CDrawContext* backBuffer);
+    CRect updateChildren(CDrawContext* backBuffer);
 
     // Whether every pixel of the back buffer holds the frame's drawing; a new back buffer is
     // black until the whole frame has been drawn into it once.

@@ -1,5 +1,7 @@
 // Drawing of the frame: the whole of it, a rectangle of it, and the idle update that redraws
-// dirty views into the back buffer and puts the whole buffer on the window in one copy.
+// dirty views into the back buffer and puts what changed on the window in one copy.
+#include <algorithm>
+
 #include "toolkit/graphics/offscreen_context.h"
 #include "toolkit/views/frame.h"
 
@@ -45,28 +47,50 @@ void CFrame::update(CDrawContext* context) {
     frameContext = target;
     // A buffer made since the last update (at a new size, say) holds nothing yet: copying it
     // whole would put black over the window, so it is drawn whole first.
+    CRect changed(0, 0, size.width(), size.height());
     if (dirty || (buffer && !backBufferComplete)) {
         draw(target);
         setDirty(false);
     } else {
-        updateChildren(target);
+        changed = updateChildren(target);
     }
-    if (buffer) buffer->copyFrom(context, size, CPoint(0, 0));
+    // The rest of the window already shows the buffer: a moved slider costs the copy of its
+    // own rectangle, not of the whole editor.
+    if (buffer && changed.width() > 0 && changed.height() > 0)
+        buffer->copyFrom(context, changed, changed.topLeft());
     frameContext = saved;
 }
 
 // Each child within its own rectangle: a dirty one climbs back to drawRect, which redraws that
-// area with everything overlapping it.
-void CFrame::updateChildren(CDrawContext* target) {
+// area with everything overlapping it. Answers the area that was redrawn.
+CRect CFrame::updateChildren(CDrawContext* target) {
     const CRect clip = target->getClipRect();
-    if (modalView && modalView->isDirty()) modalView->update(target);
+    CRect changed;
+    bool anyChanged = false;
+    auto include = [&](const CRect& area) {
+        if (area.width() <= 0 || area.height() <= 0) return;
+        if (!anyChanged) {
+            changed = area;
+            anyChanged = true;
+            return;
+        }
+        changed = CRect(std::min(changed.left, area.left), std::min(changed.top, area.top),
+                        std::max(changed.right, area.right), std::max(changed.bottom, area.bottom));
+    };
+    if (modalView && modalView->isDirty()) {
+        CRect modalSize;
+        include(modalView->getViewSize(modalSize));
+        modalView->update(target);
+    }
     for (ChildNode* node = firstChild; node; node = node->next) {
         CRect childSize;
         node->view->getViewSize(childSize);
+        if (node->view->isDirty()) include(CRect(childSize).bound(clip));
         target->setClipRect(childSize.bound(clip));
         node->view->update(target);
     }
     target->setClipRect(clip);
+    return changed;
 }
 
 // Straight onto the window, outside the back buffer; the editor never needs it.

@@ -47,7 +47,7 @@ int32_t CFrame::onKeyUp(KeyRecord& key) {
 
 bool CFrame::onWheel(CDrawContext* context, const CPoint& where, CMouseWheelAxis axis,
                      float distance) {
-    CView* target = modalView ? modalView : findViewAt(where, false);
+    CView* target = modalView ? modalView : findWheelTarget(where);
     if (!target) return false;
     CDrawContext* used = context ? context : createDrawContext();
     const bool result = target->onWheel(used, where, axis, distance);

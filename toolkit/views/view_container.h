@@ -78,6 +78,10 @@ class CViewContainer : public CView {
     bool drawOffscreen = false;
     CView* dragView = nullptr;
 
+    // The topmost mouse-enabled child whose mouse area holds `where` (this container's parent's
+    // coordinates), for the wheel.
+    CView* findWheelTarget(const CPoint& where);
+
   private:
     void createOffscreen();
     void dropOffscreen();
