@@ -10,13 +10,16 @@ namespace toolkit {
 
 class CControl;
 
+// An interface of exactly two operations: nobody destroys a listener through it.
 class CControlListener {
   public:
-    virtual ~CControlListener() = default;
     // The user changed the control's value; `context` is null for keyboard changes.
     virtual void valueChanged(CDrawContext* context, CControl* control) = 0;
     // A click with a modifier held; a non-zero answer consumes the click.
     virtual int32_t modifierClicked(CDrawContext* context, CControl* control, MouseButtons buttons);
+
+  protected:
+    ~CControlListener() = default;
 };
 
 class CControl : public CView {
