@@ -9,8 +9,9 @@
 namespace toolkit {
 namespace {
 
-// Angles are single precision throughout; 2π is added and subtracted in single precision, but
-// "above 2π" compares against the double.
+// Angles are stored in single precision and every formula is evaluated in double, rounded where
+// it is stored; 2π is added and subtracted in single precision, but "above 2π" compares against
+// the double.
 constexpr float kTwoPi = 6.2831855f;
 constexpr double kTwoPiExact = 6.283185307179586;
 constexpr float kDefaultStartAngle = 3.9269907f; // 5π/4: lower left
@@ -102,7 +103,7 @@ float CKnob::getFineFactor() {
 float CKnob::angleOfValue() const {
     if (!std::isfinite(value) || angleScale == 0.0f || !std::isfinite(angleScale))
         return value > maxValue ? startAngle + rangeAngle : startAngle;
-    return (value - angleBase) / angleScale;
+    return static_cast<float>((static_cast<double>(value) - angleBase) / angleScale);
 }
 
 // Cosine and sine are rounded to single precision before they are scaled; the half pixel and
@@ -112,8 +113,8 @@ void CKnob::pointForValue(CPoint& point) {
     const float reach = radius - static_cast<float>(inset);
     const float cosine = static_cast<float>(std::cos(static_cast<double>(alpha)));
     const float sine = static_cast<float>(std::sin(static_cast<double>(alpha)));
-    point.h = static_cast<int32_t>(radius + cosine * reach + 0.5f);
-    point.v = static_cast<int32_t>(radius - sine * reach + 0.5f);
+    point.h = static_cast<int32_t>(radius + static_cast<double>(cosine) * reach + 0.5);
+    point.v = static_cast<int32_t>(radius - static_cast<double>(sine) * reach + 0.5);
 }
 
 float CKnob::valueForPoint(CPoint& point) {
@@ -131,7 +132,7 @@ float CKnob::valueForPoint(CPoint& point) {
             a2 -= kTwoPi;
         else if (a2 < -halfDeadAngle)
             a2 += kTwoPi;
-        return angleScale * a2 + maxValue;
+        return static_cast<float>(static_cast<double>(angleScale) * a2 + maxValue);
     }
     const float a3 = intoFullTurn(a);
     if (a3 > rangeAngle + halfDeadAngle) return minValue;
@@ -140,7 +141,7 @@ float CKnob::valueForPoint(CPoint& point) {
         a -= kTwoPi;
     else if (a < -halfDeadAngle)
         a += kTwoPi;
-    return angleScale * a + minValue;
+    return static_cast<float>(static_cast<double>(angleScale) * a + minValue);
 }
 
 void CKnob::draw(CDrawContext* context) {
@@ -216,11 +217,12 @@ void CKnob::trackLinear(CDrawContext* context, CPoint& where, MouseButtons butto
             if (now != lastButtons) {
                 const float span = (now & kModShift) ? fineFactor * kLinearSpan : kLinearSpan;
                 const float newCoef = range / span;
-                startValue += static_cast<float>(d) * (coef - newCoef);
+                startValue =
+                    static_cast<float>(startValue + static_cast<double>(d) * (coef - newCoef));
                 coef = newCoef;
                 lastButtons = now;
             }
-            value = static_cast<float>(d) * coef + startValue;
+            value = static_cast<float>(static_cast<double>(d) * coef + startValue);
             clampValue();
             if (isDirty() && listener) listener->valueChanged(context, this);
         }
