@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "tests/toolkit/control_logging.h"
 #include "toolkit/controls/control.h"
 #include "toolkit/process_state.h"
 #include "toolkit/views/frame.h"
@@ -19,55 +20,6 @@
 namespace toolkit_tests {
 
 constexpr platform::Point kControlParentOrigin{100, 50};
-
-using Log = std::vector<std::string>;
-
-// What the frame asks of its editor: gesture brackets are logged, and each idle pump redraws
-// the frame, recording whether the control it watches was left clean (drawn) by it.
-class LoggingEditor : public toolkit::EditorConnection {
-  public:
-    explicit LoggingEditor(Log& log) : log(log) {}
-    void pumpIdle() override {
-        ++pumps;
-        if (onPump) onPump();
-        if (!frame) return;
-        frame->idle();
-        if (watched && !watched->isDirty()) ++redrawsInPump;
-    }
-    void beginParameterEdit(int32_t index) override {
-        log.push_back("begin " + std::to_string(index));
-    }
-    void endParameterEdit(int32_t index) override { log.push_back("end " + std::to_string(index)); }
-    bool requestHostSize(int32_t, int32_t) override { return false; }
-
-    Log& log;
-    toolkit::CFrame* frame = nullptr;
-    toolkit::CView* watched = nullptr;
-    std::function<void()> onPump; // what the host does while it answers the idle request
-    int pumps = 0;
-    int redrawsInPump = 0;
-};
-
-class LoggingListener : public toolkit::CControlListener {
-  public:
-    explicit LoggingListener(Log& log) : log(log) {}
-    void valueChanged(toolkit::CDrawContext*, toolkit::CControl* control) override {
-        char text[64];
-        std::snprintf(text, sizeof text, "changed %d %.7g", control->getTag(), control->getValue());
-        log.push_back(text);
-        values.push_back(control->getValue());
-    }
-    int32_t modifierClicked(toolkit::CDrawContext*, toolkit::CControl* control,
-                            toolkit::MouseButtons buttons) override {
-        log.push_back("modifier " + std::to_string(control->getTag()) + " " +
-                      std::to_string(buttons));
-        return consumeModifierClicks;
-    }
-
-    Log& log;
-    std::vector<float> values;
-    int32_t consumeModifierClicks = 0;
-};
 
 // One pass of a gesture: the pointer in frame coordinates and the buttons and modifiers held.
 struct Pass {
