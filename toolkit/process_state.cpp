@@ -5,5 +5,6 @@ namespace toolkit {
 bool buttonsSwapped = false;
 int32_t knobMouseMode = 0;
 int32_t frameWindowCount = 0;
+CDragContainer* currentDrag = nullptr;
 
 } // namespace toolkit

@@ -17,4 +17,9 @@ extern int32_t knobMouseMode;
 // Frame windows created and not yet destroyed: the first one reads buttonsSwapped.
 extern int32_t frameWindowCount;
 
+// The drag in progress over a frame window, holding its construction reference; null when
+// there is none. One for the whole process: there is one pointer to drag with.
+class CDragContainer;
+extern CDragContainer* currentDrag;
+
 } // namespace toolkit

@@ -1,5 +1,6 @@
 #include "tests/toolkit/control_pictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -36,12 +37,13 @@ Pixels sliderHandle() {
 }
 
 // A disc that fades out at its rim, so the knob's corners show what lies behind it.
-Pixels disc(int size, uint32_t rgb, bool soft) {
+Pixels disc(int width, int height, uint32_t rgb, bool soft) {
     Pixels pixels;
-    const double centre = (size - 1) / 2.0, radius = size / 2.0 - 0.5;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const double d = std::hypot(x - centre, y - centre);
+    const double centreX = (width - 1) / 2.0, centreY = (height - 1) / 2.0;
+    const double radius = std::min(width, height) / 2.0 - 0.5;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double d = std::hypot(x - centreX, y - centreY);
             double cover = std::fmin(std::fmax(radius - d + 0.5, 0.0), 1.0);
             if (soft) cover *= 0.9;
             pixels.push_back(rgb << 8 | uint32_t(cover * 255));
@@ -54,8 +56,8 @@ Pixels disc(int size, uint32_t rgb, bool soft) {
 void addControlPictures() {
     addPngResource(kTrackPicture, rgbaPng(38, 261, track()));
     addPngResource(kSliderHandlePicture, rgbaPng(41, 51, sliderHandle()));
-    addPngResource(kKnobFacePicture, rgbaPng(55, 55, disc(55, 0x3A4450, false)));
-    addPngResource(kKnobHandlePicture, rgbaPng(23, 24, disc(23, 0xF0A030, true)));
+    addPngResource(kKnobFacePicture, rgbaPng(55, 55, disc(55, 55, 0x3A4450, false)));
+    addPngResource(kKnobHandlePicture, rgbaPng(23, 24, disc(23, 24, 0xF0A030, true)));
 }
 
 } // namespace toolkit_tests

@@ -182,11 +182,3 @@ TEST_F(FrameTest, DestructionPutsBackTheCursorFromBeforeTheFirstChoice) {
     EXPECT_EQ(platform::headless::cursorShape(platform::currentCursor()),
               platform::CursorShape::Hand);
 }
-
-TEST_F(FrameTest, NoDropTargetIsRegisteredYet) {
-    EXPECT_FALSE(frame->isDropTargetEnabled());
-    EXPECT_FALSE(platform::headless::isDropTarget(window()));
-    EXPECT_FALSE(frame->enableDropTarget(true));
-    EXPECT_TRUE(frame->enableDropTarget(false));
-    EXPECT_FALSE(frame->isDropTargetEnabled());
-}

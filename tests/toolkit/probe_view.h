@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/views/drag_container.h"
 #include "toolkit/views/view_container.h"
 
 namespace toolkit_tests {
@@ -57,9 +58,11 @@ class ProbeView : public toolkit::CView {
         lastWhere = where;
         return true;
     }
-    void onDragEnter(toolkit::CDrawContext*, toolkit::CDragContainer*,
-                     const toolkit::CPoint&) override {
+    void onDragEnter(toolkit::CDrawContext*, toolkit::CDragContainer* drag,
+                     const toolkit::CPoint& where) override {
         events.push_back("enter");
+        lastWhere = where;
+        lastDragCount = drag ? drag->getCount() : -1;
     }
     void onDragLeave(toolkit::CDrawContext*, toolkit::CDragContainer*,
                      const toolkit::CPoint&) override {
@@ -80,6 +83,7 @@ class ProbeView : public toolkit::CView {
     toolkit::MouseButtons lastButtons = 0;
     float lastDistance = 0;
     int32_t keyAnswer = -1;
+    int32_t lastDragCount = -1;
     int32_t spill = 0; // pixels drawn beyond the rectangle on every side
 
   private:

@@ -1,5 +1,7 @@
 #include "tests/toolkit/test_pictures.h"
 
+#include <stdexcept>
+
 #include <png.h>
 
 #include <algorithm>
@@ -53,6 +55,9 @@ std::vector<uint8_t> encodePng(const PngPicture& picture) {
 }
 
 std::vector<uint8_t> rgbaPng(int width, int height, const std::vector<uint32_t>& pixels) {
+    // A picture with too few pixels is a mistake in the test that would read past them.
+    if (pixels.size() != static_cast<size_t>(width) * height)
+        throw std::invalid_argument("rgbaPng: pixel count does not match the size");
     PngPicture picture;
     picture.width = width;
     picture.height = height;

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "toolkit/graphics/offscreen_context.h"
 #include "toolkit/process_state.h"
+#include "toolkit/views/drop_target.h"
 
 namespace toolkit {
 
@@ -31,8 +32,7 @@ CFrame::~CFrame() {
     if (!defaultCursor) defaultCursor = platform::currentCursor();
     platform::setCursor(defaultCursor);
     if (dropTargetEnabled && window) {
-        platform::setDropTarget(window, false);
-        dropTarget = nullptr;
+        revokeDropTarget();
         dropTargetEnabled = false;
     }
     if (frameContext) frameContext->release();
@@ -75,7 +75,12 @@ bool CFrame::handleWindowEvent(void* owner, const platform::Event& event) {
     case platform::EventType::Destroy:
         self->windowDestroyed();
         break;
-    default: // drags reach the frame once it registers a drop target
+    case platform::EventType::DragEnter:
+    case platform::EventType::DragMove:
+    case platform::EventType::DragLeave:
+    case platform::EventType::Drop:
+        return self->dragEvent(event);
+    default:
         break;
     }
     return false;
@@ -193,19 +198,51 @@ void CFrame::endParameterEdit(int32_t index) {
     if (editor) editor->endParameterEdit(index);
 }
 
-// The drop target of the drag-and-drop bridge is not there yet: nothing is registered, and
-// asking for one answers false. Creating it and registering it for the window goes here, after
-// the earlier registration has been revoked.
+// Registering hands the platform the drop target's references (one here); revoking takes them
+// back, and the target frees itself.
 bool CFrame::enableDropTarget(bool enable) {
     if (!dropTargetEnabled && !enable) return true;
     if (!window) return false;
-    if (dropTarget) {
-        platform::setDropTarget(window, false);
-        dropTarget = nullptr;
+    revokeDropTarget();
+    if (enable) {
+        dropTarget = new CDropTarget(this);
+        dropTarget->addRef();
+        platform::setDropTarget(window, true);
     }
-    if (enable) return false;
-    dropTargetEnabled = false;
+    dropTargetEnabled = enable;
     return true;
+}
+
+void CFrame::revokeDropTarget() {
+    if (!dropTarget) return;
+    platform::setDropTarget(window, false);
+    dropTarget->release();
+    dropTarget = nullptr;
+}
+
+// The platform's drag events, through the drop target. The drop leaves the source's answer as
+// the last move gave it.
+bool CFrame::dragEvent(const platform::Event& event) {
+    if (!dropTarget) return false;
+    DropEffect effect = kDropEffectNone;
+    switch (event.type) {
+    case platform::EventType::DragEnter:
+        dropTarget->dragEnter(const_cast<platform::Event*>(&event), event.itemCount, &effect);
+        break;
+    case platform::EventType::DragMove:
+        dropTarget->dragOver(&effect);
+        break;
+    case platform::EventType::DragLeave:
+        dropTarget->dragLeave();
+        break;
+    case platform::EventType::Drop:
+        effect = kDropEffectMove;
+        dropTarget->drop(&effect);
+        break;
+    default:
+        break;
+    }
+    return effect == kDropEffectMove;
 }
 
 bool CFrame::isDropTargetEnabled() {

@@ -66,6 +66,9 @@ class CFrame : public CViewContainer {
     virtual bool areUpdatesSuspended();
     virtual void drawView(CView* view);
 
+    // frameContext when one is lent, else a new context on the window; the caller releases it.
+    CDrawContext* createDrawContext();
+
   protected:
     EditorConnection* editor;
     void* systemWindow;
@@ -88,11 +91,11 @@ class CFrame : public CViewContainer {
     void buttonPressed(const platform::Event& event);
     void wheelTurned(const platform::Event& event);
     void windowDestroyed();
+    bool dragEvent(const platform::Event& event);
+    void revokeDropTarget();
 
     void createWindow();
     void destroyWindow();
-    // frameContext when one is lent, else a new context on the window; the caller releases it.
-    CDrawContext* createDrawContext();
     // The back buffer of the frame's size, made on first use; null when it cannot be made.
     COffscreenContext* getBackBuffer();
     void dropBackBuffer();
