@@ -9,7 +9,10 @@
 
 #include "editor/editor_rect.h"
 #include "engine/tarvic.h"
+#include "tests/support/interface_numbers.h"
 #include "tests/support/recording_host.h"
+
+using namespace wire;
 
 namespace {
 class DispatcherTest : public ::testing::Test {
@@ -30,11 +33,49 @@ class DispatcherTest : public ::testing::Test {
     }
     std::vector<uint8_t> bank() {
         void* data = nullptr;
-        intptr_t size = dispatch(23, 0, 0, &data);
+        intptr_t size = dispatch(op::kGetChunk, 0, 0, &data);
         auto* bytes = static_cast<uint8_t*>(data);
         return {bytes, bytes + size};
     }
 };
+
+// The opcodes that this effect leaves to the defaults, besides the legacy and offline ones.
+constexpr int32_t kAnsweredByDefault[] = {
+    op::kProcessEvents,
+    op::kParameterFromText,
+    op::kGetInputProperties,
+    op::kGetOutputProperties,
+    op::kVariableSizeProcess,
+    op::kSetChannelLayouts,
+    op::kSetBypass,
+    op::kVendorSpecific,
+    op::kGetParameterProperties,
+    op::kGetMidiProgramName,
+    op::kGetMidiProgramCategory,
+    op::kMidiProgramsChanged,
+    op::kGetMidiKeyName,
+    op::kBeginProgramChange,
+    op::kEndProgramChange,
+    op::kShellNextPlugin,
+    op::kStartProcessing,
+    op::kStopProcessing,
+    op::kSetPanLaw,
+    op::kBeginBankLoad,
+    op::kBeginProgramLoad,
+    op::kSetProcessingPrecision,
+    op::kGetMidiInputChannels,
+    op::kGetMidiOutputChannels,
+};
+
+// Every opcode the effect answers 0 to, and numbers outside the interface.
+std::vector<int32_t> unhandledOpcodes() {
+    std::vector<int32_t> opcodes(std::begin(kAnsweredByDefault), std::end(kAnsweredByDefault));
+    opcodes.insert(opcodes.end(), std::begin(op::kLegacy), std::end(op::kLegacy));
+    opcodes.insert(opcodes.end(), std::begin(op::kOffline), std::end(op::kOffline));
+    for (int32_t outside : {op::kLast + 1, op::kLast + 2, 1000, -1, -100, INT32_MIN, INT32_MAX})
+        opcodes.push_back(outside);
+    return opcodes;
+}
 } // namespace
 
 TEST_F(DispatcherTest, IdentityOpcodes) {
@@ -44,108 +85,108 @@ TEST_F(DispatcherTest, IdentityOpcodes) {
         intptr_t answer;
         const char* text;
     };
-    for (Case c : {Case{45, 1, "Halvorn - Tarvic"}, Case{48, 1, "Halvorn - Tarvic"},
-                   Case{47, 1, "Halvorn Audio"}}) {
+    for (Case c : {Case{op::kGetEffectName, 1, "Halvorn - Tarvic"},
+                   Case{op::kGetProductName, 1, "Halvorn - Tarvic"},
+                   Case{op::kGetVendorName, 1, "Halvorn Audio"}}) {
         std::memset(text, 'x', sizeof text);
         EXPECT_EQ(c.answer, dispatch(c.opcode, 0, 0, text));
         EXPECT_STREQ(c.text, text);
     }
-    EXPECT_EQ(1200, dispatch(49));
-    EXPECT_EQ(2400, dispatch(58));
-    EXPECT_EQ(1, dispatch(35));
-    EXPECT_EQ(0x4E764566, dispatch(22, 77, 99, text, 3.0f));
-    EXPECT_EQ(0, dispatch(52));
-    EXPECT_EQ(-1, dispatch(63, 5, 0, text));
-    EXPECT_EQ(96000, dispatch(73, 0, 96000));
+    EXPECT_EQ(1200, dispatch(op::kGetVendorVersion));
+    EXPECT_EQ(kInterfaceVersion, dispatch(op::kGetInterfaceVersion));
+    EXPECT_EQ(1, dispatch(op::kGetCategory));
+    EXPECT_EQ(kIdentification, dispatch(op::kIdentify, 77, 99, text, 3.0f));
+    EXPECT_EQ(0, dispatch(op::kGetTailSize));
+    EXPECT_EQ(-1, dispatch(op::kGetCurrentMidiProgram, 5, 0, text));
+    EXPECT_EQ(96000, dispatch(op::kAnnounceTotalSamples, 0, 96000));
 }
 
 TEST_F(DispatcherTest, CanDoAndAutomatable) {
     for (const char* text : {"receiveVstMidiEvent", "sizeWindow", "bypass", ""})
-        EXPECT_EQ(0, dispatch(51, 0, 0, const_cast<char*>(text))) << text;
+        EXPECT_EQ(0, dispatch(op::kCanDo, 0, 0, const_cast<char*>(text))) << text;
     for (int32_t index : {0, 29, 1000, -5})
-        EXPECT_EQ(1, dispatch(26, index));
+        EXPECT_EQ(1, dispatch(op::kIsParameterAutomatable, index));
 }
 
 TEST_F(DispatcherTest, UnhandledOpcodesAnswerZeroAndChangeNothing) {
-    dispatch(2, 0, 3);
+    dispatch(op::kSetProgram, 0, 3);
     const auto before = bank();
     char buffer[256] = {};
-    const int32_t unhandled[] = {
-        9,  16, 17, 18, 20, 21, 25, 27, 28, 30, 31, 32,   33, 34,   36,        37,       38, 39,
-        40, 41, 42, 43, 44, 46, 50, 53, 54, 55, 56, 57,   62, 64,   65,        66,       67, 68,
-        70, 71, 72, 74, 75, 76, 77, 78, 79, 80, 81, 1000, -1, -100, INT32_MIN, INT32_MAX};
-    for (int32_t opcode : unhandled)
+    for (int32_t opcode : unhandledOpcodes())
         EXPECT_EQ(0, dispatch(opcode, 1, 1, buffer, 1.0f)) << opcode;
     EXPECT_EQ(before, bank());
-    EXPECT_EQ(3, dispatch(3));
+    EXPECT_EQ(3, dispatch(op::kGetProgram));
     EXPECT_TRUE(host.requests.empty() || host.requests.size() == 1); // only the version request
 }
 
 TEST_F(DispatcherTest, ProgramSelectionIgnoresIndicesOutsideTheBank) {
-    dispatch(2, 0, 5);
-    EXPECT_EQ(5, dispatch(3));
+    dispatch(op::kSetProgram, 0, 5);
+    EXPECT_EQ(5, dispatch(op::kGetProgram));
     const auto before = bank();
     for (intptr_t bad : {intptr_t(16), intptr_t(-1), intptr_t(1) << 40}) {
-        EXPECT_EQ(0, dispatch(2, 0, bad));
-        EXPECT_EQ(5, dispatch(3));
+        EXPECT_EQ(0, dispatch(op::kSetProgram, 0, bad));
+        EXPECT_EQ(5, dispatch(op::kGetProgram));
         EXPECT_EQ(before, bank());
     }
 }
 
 TEST_F(DispatcherTest, ProgramNamesAndParameterTexts) {
-    dispatch(2, 0, 2);
-    EXPECT_EQ("Init 3", textOf(5));
-    dispatch(4, 0, 0, const_cast<char*>("Warm"));
-    EXPECT_EQ("Warm", textOf(5));
+    dispatch(op::kSetProgram, 0, 2);
+    EXPECT_EQ("Init 3", textOf(op::kGetProgramName));
+    dispatch(op::kSetProgramName, 0, 0, const_cast<char*>("Warm"));
+    EXPECT_EQ("Warm", textOf(op::kGetProgramName));
     char name[64];
-    EXPECT_EQ(1, dispatch(29, 2, 0, name));
+    EXPECT_EQ(1, dispatch(op::kGetProgramNameAt, 2, 0, name));
     EXPECT_STREQ("Warm", name);
-    EXPECT_EQ(0, dispatch(29, 16, 0, name));
-    EXPECT_EQ("Q Factor 1", textOf(8, 10));
-    EXPECT_EQ("Hz", textOf(6, 21));
-    EXPECT_EQ("10.00", textOf(7, 12));
+    EXPECT_EQ(0, dispatch(op::kGetProgramNameAt, 16, 0, name));
+    EXPECT_EQ("Q Factor 1", textOf(op::kGetParameterName, 10));
+    EXPECT_EQ("Hz", textOf(op::kGetParameterUnit, 21));
+    EXPECT_EQ("10.00", textOf(op::kGetParameterText, 12));
 }
 
 TEST_F(DispatcherTest, NullPointersFromTheHostAreAnsweredWithNothing) {
-    for (int32_t opcode : {4, 5, 6, 7, 8, 23, 29, 45, 47, 48, 51})
+    for (int32_t opcode :
+         {op::kSetProgramName, op::kGetProgramName, op::kGetParameterUnit, op::kGetParameterText,
+          op::kGetParameterName, op::kGetChunk, op::kGetProgramNameAt, op::kGetEffectName,
+          op::kGetVendorName, op::kGetProductName, op::kCanDo})
         EXPECT_EQ(0, dispatch(opcode, 1, 0, nullptr)) << opcode;
-    EXPECT_EQ(0, dispatch(69, 0, 0, nullptr));
-    EXPECT_EQ(0, dispatch(24, 0, 13824, nullptr));
+    EXPECT_EQ(0, dispatch(op::kGetChannelLayouts, 0, 0, nullptr));
+    EXPECT_EQ(0, dispatch(op::kSetChunk, 0, 13824, nullptr));
 }
 
 TEST_F(DispatcherTest, SpeakerArrangementQueryStoresNullInBothPlaces) {
     int dummy;
     void* input = &dummy;
     void* output = &dummy;
-    EXPECT_EQ(0, dispatch(69, 0, reinterpret_cast<intptr_t>(&input), &output));
+    EXPECT_EQ(0, dispatch(op::kGetChannelLayouts, 0, reinterpret_cast<intptr_t>(&input), &output));
     EXPECT_EQ(nullptr, input);
     EXPECT_EQ(nullptr, output);
 }
 
 TEST_F(DispatcherTest, SampleRateAndBlockSizeAreStoredWithoutDesigning) {
-    dispatch(2, 0, 1);
+    dispatch(op::kSetProgram, 0, 1);
     const auto before = bank();
-    dispatch(10, 0, 0, nullptr, 48000.0f);
-    dispatch(11, 0, 256);
+    dispatch(op::kSetSampleRate, 0, 0, nullptr, 48000.0f);
+    dispatch(op::kSetBlockSize, 0, 256);
     EXPECT_EQ(48000.0f, effect->getSampleRate());
     EXPECT_EQ(256, effect->getBlockSize());
     EXPECT_EQ(before, bank());
 }
 
 TEST_F(DispatcherTest, SwitchingOffAndOnChangesNothing) {
-    dispatch(2, 0, 1);
+    dispatch(op::kSetProgram, 0, 1);
     host.requests.clear();
     const auto before = bank();
-    EXPECT_EQ(0, dispatch(12, 0, 0));
-    EXPECT_EQ(0, dispatch(12, 0, 1));
+    EXPECT_EQ(0, dispatch(op::kSwitchOnOff, 0, 0));
+    EXPECT_EQ(0, dispatch(op::kSwitchOnOff, 0, 1));
     EXPECT_EQ(before, bank());
     EXPECT_TRUE(host.requests.empty());
 }
 
 TEST_F(DispatcherTest, TheEditorAnswersItsRectangleBeforeAnyOpen) {
-    EXPECT_EQ(0x31, record->flags);
+    EXPECT_EQ(flag::kHasEditor | flag::kReplacing | flag::kProgramChunks, record->flags);
     EditorRect* rect = nullptr;
-    ASSERT_EQ(1, dispatch(13, 0, 0, &rect));
+    ASSERT_EQ(1, dispatch(op::kEditorGetRect, 0, 0, &rect));
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(0, rect->top);
     EXPECT_EQ(0, rect->left);
@@ -155,20 +196,20 @@ TEST_F(DispatcherTest, TheEditorAnswersItsRectangleBeforeAnyOpen) {
 
 TEST_F(DispatcherTest, AClosedEditorAndNullPointersAnswerZero) {
     host.requests.clear();
-    EXPECT_EQ(0, dispatch(13, 0, 0, nullptr));
+    EXPECT_EQ(0, dispatch(op::kEditorGetRect, 0, 0, nullptr));
     int parent = 0;
     // Close, idle and the key opcodes on an editor that is not open.
-    for (int32_t opcode : {15, 19, 59, 60})
+    for (int32_t opcode : {op::kEditorClose, op::kEditorIdle, op::kEditorKeyDown, op::kEditorKeyUp})
         EXPECT_EQ(0, dispatch(opcode, 'a', 1, &parent, 2.0f)) << opcode;
     EXPECT_TRUE(host.requests.empty());
 }
 
 TEST_F(DispatcherTest, ChunkOpcodesCarryTheirSizes) {
     void* data = nullptr;
-    EXPECT_EQ(864, dispatch(23, 1, 0, &data));
-    EXPECT_EQ(13824, dispatch(23, 0, 0, &data));
+    EXPECT_EQ(864, dispatch(op::kGetChunk, 1, 0, &data));
+    EXPECT_EQ(13824, dispatch(op::kGetChunk, 0, 0, &data));
     std::vector<uint8_t> chunk(bank());
-    EXPECT_EQ(13824, dispatch(24, 0, 13824, chunk.data()));
-    EXPECT_EQ(864, dispatch(24, 1, 864, chunk.data()));
-    EXPECT_EQ(0, dispatch(24, 1, 13824, chunk.data()));
+    EXPECT_EQ(13824, dispatch(op::kSetChunk, 0, 13824, chunk.data()));
+    EXPECT_EQ(864, dispatch(op::kSetChunk, 1, 864, chunk.data()));
+    EXPECT_EQ(0, dispatch(op::kSetChunk, 1, 13824, chunk.data()));
 }

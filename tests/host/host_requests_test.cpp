@@ -8,7 +8,10 @@
 
 #include "engine/tarvic.h"
 #include "host/entry.h"
+#include "tests/support/interface_numbers.h"
 #include "tests/support/recording_host.h"
+
+namespace request = wire::request;
 
 namespace {
 struct RequestCase {
@@ -26,64 +29,84 @@ int selector;
 
 std::vector<RequestCase> requestCases() {
     return {
-        {"beginEdit", [](Tarvic& e) { return intptr_t(e.hostBeginEdit(7)); }, 43, 7, 0, true, 0},
-        {"endEdit", [](Tarvic& e) { return intptr_t(e.hostEndEdit(8)); }, 44, 8, 0, true, 0},
-        {"canDo", [](Tarvic& e) { return intptr_t(e.hostCanDo("sizeWindow")); }, 37, 0, 0, true, 0},
-        {"sizeWindow", [](Tarvic& e) { return intptr_t(e.hostSizeWindow(673, 708)); }, 15, 673, 708,
+        {"beginEdit", [](Tarvic& e) { return intptr_t(e.hostBeginEdit(7)); }, request::kBeginEdit,
+         7, 0, true, 0},
+        {"endEdit", [](Tarvic& e) { return intptr_t(e.hostEndEdit(8)); }, request::kEndEdit, 8, 0,
          true, 0},
-        {"currentId", [](Tarvic& e) { return e.getHostCurrentId(); }, 2, 0, 0, false, 0},
-        {"timeInfo", [](Tarvic& e) { return e.getTimeInfo(0x202); }, 7, 0, 0x202, false, 0},
-        {"tempoAt", [](Tarvic& e) { return e.getTempoAt(4410); }, 10, 0, 4410, false, 0},
-        {"automatable", [](Tarvic& e) { return e.getAutomatableParameterCount(); }, 11, 0, 0, false,
-         0},
-        {"quantisation", [](Tarvic& e) { return e.getParameterQuantisation(3); }, 12, 3, 0, false,
-         0},
-        {"ioChanged", [](Tarvic& e) { return intptr_t(e.notifyIoChanged()); }, 13, 0, 0, true, 0},
-        {"needIdle", [](Tarvic& e) { return intptr_t(e.requestIdleCalls()); }, 14, 0, 0, true, 0},
-        {"inputLatency", [](Tarvic& e) { return e.getInputLatency(); }, 18, 0, 0, false, 0},
-        {"outputLatency", [](Tarvic& e) { return e.getOutputLatency(); }, 19, 0, 0, false, 0},
-        {"previousPlug", [](Tarvic& e) { return e.getPreviousPlug(1); }, 20, 1, 0, false, 0},
-        {"nextPlug", [](Tarvic& e) { return e.getNextPlug(2); }, 21, 2, 0, false, 0},
-        {"replaceOrAccumulate", [](Tarvic& e) { return e.willReplaceOrAccumulate(); }, 22, 0, 0,
+        {"canDo", [](Tarvic& e) { return intptr_t(e.hostCanDo("sizeWindow")); }, request::kCanDo, 0,
+         0, true, 0},
+        {"sizeWindow", [](Tarvic& e) { return intptr_t(e.hostSizeWindow(673, 708)); },
+         request::kSizeWindow, 673, 708, true, 0},
+        {"currentId", [](Tarvic& e) { return e.getHostCurrentId(); }, request::kCurrentId, 0, 0,
          false, 0},
-        {"processLevel", [](Tarvic& e) { return e.getCurrentProcessLevel(); }, 23, 0, 0, false, 0},
-        {"automationState", [](Tarvic& e) { return e.getAutomationState(); }, 24, 0, 0, false, 0},
-        {"offlineStart", [](Tarvic& e) { return intptr_t(e.offlineStart(&selector, 2, 1)); }, 25, 1,
-         2, true, 0},
-        {"offlineRead", [](Tarvic& e) { return intptr_t(e.offlineRead(&selector, 3, true)); }, 26,
-         1, 3, true, 0},
-        {"offlineWrite", [](Tarvic& e) { return intptr_t(e.offlineWrite(&selector, 4)); }, 27, 0, 4,
-         true, 0},
-        {"offlinePass", [](Tarvic& e) { return intptr_t(e.offlineGetCurrentPass()); }, 28, 0, 0,
-         true, 0},
-        {"offlineMetaPass", [](Tarvic& e) { return intptr_t(e.offlineGetCurrentMetaPass()); }, 29,
+        {"timeInfo", [](Tarvic& e) { return e.getTimeInfo(0x202); }, request::kGetTime, 0, 0x202,
+         false, 0},
+        {"tempoAt", [](Tarvic& e) { return e.getTempoAt(4410); }, request::kTempoAt, 0, 4410, false,
+         0},
+        {"automatable", [](Tarvic& e) { return e.getAutomatableParameterCount(); },
+         request::kAutomatableParameterCount, 0, 0, false, 0},
+        {"quantisation", [](Tarvic& e) { return e.getParameterQuantisation(3); },
+         request::kParameterQuantisation, 3, 0, false, 0},
+        {"ioChanged", [](Tarvic& e) { return intptr_t(e.notifyIoChanged()); }, request::kIoChanged,
          0, 0, true, 0},
-        {"outputRate", [](Tarvic& e) { return e.setOutputSampleRate(48000.0f); }, 30, 0, 0, false,
-         0},
-        {"outputArrangement", [](Tarvic& e) { return e.getOutputSpeakerArrangement(); }, 31, 0, 0,
-         false, 0},
-        {"inputArrangement", [](Tarvic& e) { return e.getInputSpeakerArrangement(); }, 49, 0, 0,
-         false, 0},
-        {"vendorString", [](Tarvic& e) { return intptr_t(e.getHostVendorString(textBuffer)); }, 32,
+        {"needIdle", [](Tarvic& e) { return intptr_t(e.requestIdleCalls()); }, request::kNeedIdle,
          0, 0, true, 0},
+        {"inputLatency", [](Tarvic& e) { return e.getInputLatency(); }, request::kInputLatency, 0,
+         0, false, 0},
+        {"outputLatency", [](Tarvic& e) { return e.getOutputLatency(); }, request::kOutputLatency,
+         0, 0, false, 0},
+        {"previousPlug", [](Tarvic& e) { return e.getPreviousPlug(1); }, request::kPreviousPlugin,
+         1, 0, false, 0},
+        {"nextPlug", [](Tarvic& e) { return e.getNextPlug(2); }, request::kNextPlugin, 2, 0, false,
+         0},
+        {"replaceOrAccumulate", [](Tarvic& e) { return e.willReplaceOrAccumulate(); },
+         request::kReplaceOrAccumulate, 0, 0, false, 0},
+        {"processLevel", [](Tarvic& e) { return e.getCurrentProcessLevel(); },
+         request::kProcessLevel, 0, 0, false, 0},
+        {"automationState", [](Tarvic& e) { return e.getAutomationState(); },
+         request::kAutomationState, 0, 0, false, 0},
+        {"offlineStart", [](Tarvic& e) { return intptr_t(e.offlineStart(&selector, 2, 1)); },
+         request::kOfflineStart, 1, 2, true, 0},
+        {"offlineRead", [](Tarvic& e) { return intptr_t(e.offlineRead(&selector, 3, true)); },
+         request::kOfflineRead, 1, 3, true, 0},
+        {"offlineWrite", [](Tarvic& e) { return intptr_t(e.offlineWrite(&selector, 4)); },
+         request::kOfflineWrite, 0, 4, true, 0},
+        {"offlinePass", [](Tarvic& e) { return intptr_t(e.offlineGetCurrentPass()); },
+         request::kOfflineCurrentPass, 0, 0, true, 0},
+        {"offlineMetaPass", [](Tarvic& e) { return intptr_t(e.offlineGetCurrentMetaPass()); },
+         request::kOfflineCurrentMetaPass, 0, 0, true, 0},
+        {"outputRate", [](Tarvic& e) { return e.setOutputSampleRate(48000.0f); },
+         request::kSetOutputSampleRate, 0, 0, false, 0},
+        {"outputArrangement", [](Tarvic& e) { return e.getOutputSpeakerArrangement(); },
+         request::kOutputLayoutLegacy, 0, 0, false, 0},
+        {"inputArrangement", [](Tarvic& e) { return e.getInputSpeakerArrangement(); },
+         request::kInputLayoutLegacy, 0, 0, false, 0},
+        {"vendorString", [](Tarvic& e) { return intptr_t(e.getHostVendorString(textBuffer)); },
+         request::kVendorText, 0, 0, true, 0},
         {"productString", [](Tarvic& e) { return intptr_t(e.getHostProductString(textBuffer)); },
-         33, 0, 0, true, 0},
-        {"vendorVersion", [](Tarvic& e) { return e.getHostVendorVersion(); }, 34, 0, 0, false, 0},
+         request::kProductText, 0, 0, true, 0},
+        {"vendorVersion", [](Tarvic& e) { return e.getHostVendorVersion(); },
+         request::kVendorVersion, 0, 0, false, 0},
         {"vendorSpecific", [](Tarvic& e) { return e.hostVendorSpecific(5, 6, &selector, 0.5f); },
-         35, 5, 6, false, 0},
-        {"language", [](Tarvic& e) { return e.getHostLanguage(); }, 38, 0, 0, false, 0},
-        {"openWindow", [](Tarvic& e) { return e.openWindow(&selector); }, 39, 0, 0, false, 0},
-        {"closeWindow", [](Tarvic& e) { return intptr_t(e.closeWindow(&selector)); }, 40, 0, 0,
-         true, 0},
-        {"directory", [](Tarvic& e) { return e.getDirectory(); }, 41, 0, 0, false, 0},
-        {"updateDisplay", [](Tarvic& e) { return intptr_t(e.updateDisplay()); }, 42, 0, 0, true, 0},
-        {"openFileSelector", [](Tarvic& e) { return intptr_t(e.openFileSelector(&selector)); }, 45,
-         0, 0, true, 0},
+         request::kVendorSpecific, 5, 6, false, 0},
+        {"language", [](Tarvic& e) { return e.getHostLanguage(); }, request::kLanguage, 0, 0, false,
+         0},
+        {"openWindow", [](Tarvic& e) { return e.openWindow(&selector); },
+         request::kOpenWindowLegacy, 0, 0, false, 0},
+        {"closeWindow", [](Tarvic& e) { return intptr_t(e.closeWindow(&selector)); },
+         request::kCloseWindowLegacy, 0, 0, true, 0},
+        {"directory", [](Tarvic& e) { return e.getDirectory(); }, request::kDirectory, 0, 0, false,
+         0},
+        {"updateDisplay", [](Tarvic& e) { return intptr_t(e.updateDisplay()); },
+         request::kUpdateDisplay, 0, 0, true, 0},
+        {"openFileSelector", [](Tarvic& e) { return intptr_t(e.openFileSelector(&selector)); },
+         request::kOpenFileSelector, 0, 0, true, 0},
         {"closeFileSelector", [](Tarvic& e) { return intptr_t(e.closeFileSelector(&selector)); },
-         46, 0, 0, true, 0},
-        {"editFile", [](Tarvic& e) { return intptr_t(e.editFile(&selector)); }, 48, 0, 0, true, 0},
-        {"pinConnected", [](Tarvic& e) { return intptr_t(e.isPinConnected(1, true)); }, 4, 1, 1,
-         true, 1},
+         request::kCloseFileSelector, 0, 0, true, 0},
+        {"editFile", [](Tarvic& e) { return intptr_t(e.editFile(&selector)); },
+         request::kEditFileLegacy, 0, 0, true, 0},
+        {"pinConnected", [](Tarvic& e) { return intptr_t(e.isPinConnected(1, true)); },
+         request::kPinConnected, 1, 1, true, 1},
     };
 }
 } // namespace
@@ -106,7 +129,7 @@ TEST(HostRequests, EachRequestCarriesItsCodeAndArguments) {
 
 TEST(HostRequests, AnswersAreTruthValuesOrPassedAsTheyAre) {
     for (const RequestCase& c : requestCases()) {
-        if (c.code == 4) continue; // answered inverted, below
+        if (c.code == request::kPinConnected) continue; // answered inverted, below
         for (intptr_t answer : {intptr_t(0), intptr_t(5), intptr_t(-1)}) {
             RecordingHost host;
             Tarvic effect(&RecordingHost::callback);
@@ -132,21 +155,21 @@ TEST(HostRequests, WithoutCallbackNothingIsSentAndDefaultsApply) {
 TEST(HostRequests, PinIsConnectedWhenTheHostAnswersZero) {
     RecordingHost host;
     Tarvic effect(&RecordingHost::callback);
-    host.answers[4] = 0;
+    host.answers[request::kPinConnected] = 0;
     EXPECT_TRUE(effect.isPinConnected(0, false));
-    host.answers[4] = 1;
+    host.answers[request::kPinConnected] = 1;
     EXPECT_FALSE(effect.isPinConnected(0, false));
 }
 
 TEST(HostRequests, SampleRateAndBlockSizeAreStoredOnlyWhenPositive) {
     RecordingHost host;
     Tarvic effect(&RecordingHost::callback);
-    host.answers[16] = 96000;
-    host.answers[17] = 64;
+    host.answers[request::kGetSampleRate] = 96000;
+    host.answers[request::kGetBlockSize] = 64;
     EXPECT_EQ(96000.0f, effect.updateSampleRate());
     EXPECT_EQ(64, effect.updateBlockSize());
-    host.answers[16] = -5;
-    host.answers[17] = 0;
+    host.answers[request::kGetSampleRate] = -5;
+    host.answers[request::kGetBlockSize] = 0;
     EXPECT_EQ(96000.0f, effect.updateSampleRate());
     EXPECT_EQ(64, effect.updateBlockSize());
 }
@@ -155,7 +178,8 @@ TEST(HostRequests, FileRequestsWithNullPointerAreNotSent) {
     RecordingHost host;
     Tarvic effect(&RecordingHost::callback);
     host.requests.clear();
-    host.answers[45] = host.answers[46] = host.answers[48] = 1;
+    host.answers[request::kOpenFileSelector] = host.answers[request::kCloseFileSelector] =
+        host.answers[request::kEditFileLegacy] = 1;
     EXPECT_FALSE(effect.openFileSelector(nullptr));
     EXPECT_FALSE(effect.closeFileSelector(nullptr));
     EXPECT_FALSE(effect.editFile(nullptr));
@@ -170,8 +194,8 @@ TEST(HostRequests, IdleAndMidiRequests) {
     effect.requestMidiEvents();
     effect.resume(); // an effect that wants no MIDI asks for none
     ASSERT_EQ(2u, host.requests.size());
-    EXPECT_EQ(3, host.requests[0].code);
-    EXPECT_EQ(6, host.requests[1].code);
+    EXPECT_EQ(request::kIdle, host.requests[0].code);
+    EXPECT_EQ(request::kWantMidi, host.requests[1].code);
     EXPECT_EQ(1, host.requests[1].value);
     effect.hostCanDo("sizeWindow");
     EXPECT_EQ("sizeWindow", host.requests.back().text);
@@ -180,11 +204,11 @@ TEST(HostRequests, IdleAndMidiRequests) {
 TEST(EntryPoint, AsksForTheVersionFirstAndRefusesWhenTheHostAnswersZero) {
     {
         RecordingHost host;
-        host.answers[1] = 0;
+        host.answers[request::kVersion] = 0;
         EXPECT_EQ(nullptr, VSTPluginMain(&RecordingHost::callback));
         ASSERT_EQ(1u, host.requests.size());
         EXPECT_EQ(nullptr, host.requests[0].record);
-        EXPECT_EQ(1, host.requests[0].code);
+        EXPECT_EQ(request::kVersion, host.requests[0].code);
     }
     {
         RecordingHost host;
@@ -193,7 +217,7 @@ TEST(EntryPoint, AsksForTheVersionFirstAndRefusesWhenTheHostAnswersZero) {
         EXPECT_EQ(1u, host.requests.size()); // creation sends nothing more
         auto* effect = static_cast<Tarvic*>(record->object);
         EXPECT_EQ(record, effect->getEffectRecord());
-        EXPECT_EQ(1, record->dispatcher(record, 1, 0, 0, nullptr, 0.0f));
+        EXPECT_EQ(1, record->dispatcher(record, wire::op::kClose, 0, 0, nullptr, 0.0f));
     }
     EXPECT_EQ(nullptr, VSTPluginMain(nullptr));
 }

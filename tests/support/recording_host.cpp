@@ -2,11 +2,13 @@
 
 #include <stdexcept>
 
+#include "tests/support/interface_numbers.h"
+
 namespace {
 RecordingHost* current = nullptr;
 
 bool passesText(int32_t code) {
-    return code == 37;
+    return code == wire::request::kCanDo;
 }
 } // namespace
 

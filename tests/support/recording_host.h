@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/effect_record.h"
+#include "tests/support/interface_numbers.h"
 
 struct HostRequest {
     EffectRecord* record;
@@ -30,7 +31,8 @@ class RecordingHost {
                              void* ptr, float option);
 
     std::vector<HostRequest> requests;
-    std::map<int32_t, intptr_t> answers = {{1, 2400}}; // code -> answer; 0 if absent
+    // code -> answer; 0 if absent
+    std::map<int32_t, intptr_t> answers = {{wire::request::kVersion, wire::kInterfaceVersion}};
     std::function<void(const HostRequest&)> onRequest;
 
     std::vector<HostRequest> requestsWithCode(int32_t code) const;

@@ -1,8 +1,9 @@
 // Proves the built plug-in's editor in a real host window, driven only as a host drives it:
-// opcode 14 with the X id of the host's window, opcode 19 as the host's idle, opcode 15 to
-// close. The window shows exactly the pixels of the headless rendering of the same editor;
-// several editors live side by side; a parent destroyed from outside leaves the next idle
-// harmless; and a hundred opens and closes leave no X client and no memory behind.
+// the editor's open opcode with the X id of the host's window, its idle opcode as the host's
+// idle, its close opcode to close. The window shows exactly the pixels of the headless
+// rendering of the same editor; several editors live side by side; a parent destroyed from
+// outside leaves the next idle harmless; and a hundred opens and closes leave no X client and
+// no memory behind.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -16,6 +17,7 @@
 #include "engine/tarvic.h"
 #include "platform/headless/headless.h"
 #include "tests/platform/x11/test_host.h"
+#include "tests/support/interface_numbers.h"
 
 #include <X11/extensions/XRes.h>
 
@@ -23,15 +25,11 @@ namespace {
 
 constexpr int kWidth = 673;
 constexpr int kHeight = 708;
-constexpr int32_t kOpen = 14;
-constexpr int32_t kClose = 15;
-constexpr int32_t kIdle = 19;
-constexpr int32_t kEffectClose = 1;
 
 using Picture = std::vector<uint32_t>; // 0xRRGGBB, rows top-down
 
 intptr_t answerVersion(EffectRecord*, int32_t code, int32_t, intptr_t, void*, float) {
-    return code == 1 ? 2400 : 0;
+    return code == wire::request::kVersion ? wire::kInterfaceVersion : 0;
 }
 
 // The plug-in, loaded once for the process as a host loads it.
@@ -95,7 +93,7 @@ void sleepFor(int milliseconds) {
 bool idleUntil(const std::vector<EffectRecord*>& effects, const std::function<bool()>& done) {
     for (int pass = 0; pass < 300; ++pass) {
         for (EffectRecord* effect : effects)
-            dispatch(effect, kIdle);
+            dispatch(effect, wire::op::kEditorIdle);
         if (done()) return true;
         sleepFor(10);
     }
@@ -139,7 +137,7 @@ TEST_F(PluginWindowTest, TheHostWindowShowsTheHeadlessRenderingOfTheSameEditor) 
     const ::Window parent = host.createParent(40, 30, kWidth, kHeight);
     EffectRecord* effect = createEffect();
     ASSERT_NE(effect, nullptr);
-    ASSERT_EQ(dispatch(effect, kOpen, x11_test::TestHost::handle(parent)), 1);
+    ASSERT_EQ(dispatch(effect, wire::op::kEditorOpen, x11_test::TestHost::handle(parent)), 1);
 
     const std::vector<::Window> ours = children(parent);
     ASSERT_EQ(ours.size(), 1u) << "one child window in the host's window";
@@ -153,11 +151,11 @@ TEST_F(PluginWindowTest, TheHostWindowShowsTheHeadlessRenderingOfTheSameEditor) 
     idleUntil({effect}, [&] { return showsTheEditor(parent); });
     EXPECT_EQ(differing(windowPicture(host.display(), parent), headlessRendering()), 0u);
 
-    EXPECT_EQ(dispatch(effect, kClose), 0);
+    EXPECT_EQ(dispatch(effect, wire::op::kEditorClose), 0);
     XSync(host.display(), False);
     EXPECT_TRUE(children(parent).empty());
     EXPECT_EQ(clientCount(), baselineClients) << "the plug-in's X connection is closed";
-    dispatch(effect, kEffectClose);
+    dispatch(effect, wire::op::kClose);
 }
 
 TEST_F(PluginWindowTest, EditorsOfTwoEffectsLiveSideBySide) {
@@ -165,14 +163,14 @@ TEST_F(PluginWindowTest, EditorsOfTwoEffectsLiveSideBySide) {
     const ::Window second = host.createParent(600, 100, kWidth, kHeight);
     EffectRecord* one = createEffect();
     EffectRecord* other = createEffect();
-    ASSERT_EQ(dispatch(one, kOpen, x11_test::TestHost::handle(first)), 1);
-    ASSERT_EQ(dispatch(other, kOpen, x11_test::TestHost::handle(second)), 1);
+    ASSERT_EQ(dispatch(one, wire::op::kEditorOpen, x11_test::TestHost::handle(first)), 1);
+    ASSERT_EQ(dispatch(other, wire::op::kEditorOpen, x11_test::TestHost::handle(second)), 1);
     // The second window covers the first from column 600 on.
     EXPECT_TRUE(idleUntil({one, other},
                           [&] { return showsTheEditor(second) && showsTheEditor(first, 600); }));
     EXPECT_EQ(differing(windowPicture(host.display(), first), headlessRendering(), 600), 0u);
     EXPECT_EQ(differing(windowPicture(host.display(), second), headlessRendering()), 0u);
-    dispatch(one, kClose);
+    dispatch(one, wire::op::kEditorClose);
 
     // Spoil what the second window shows, then let the server ask for all of it again (cairo
     // keeps 32 bytes for good after a partial copy to a window, which LeakSanitizer reports).
@@ -186,9 +184,9 @@ TEST_F(PluginWindowTest, EditorsOfTwoEffectsLiveSideBySide) {
     ASSERT_FALSE(showsTheEditor(second));
     EXPECT_TRUE(idleUntil({other}, [&] { return showsTheEditor(second); }))
         << "painted from its back buffer again, after the other editor closed";
-    dispatch(other, kClose);
-    dispatch(one, kEffectClose);
-    dispatch(other, kEffectClose);
+    dispatch(other, wire::op::kEditorClose);
+    dispatch(one, wire::op::kClose);
+    dispatch(other, wire::op::kClose);
     XSync(host.display(), False);
     EXPECT_EQ(clientCount(), baselineClients);
 }
@@ -196,35 +194,36 @@ TEST_F(PluginWindowTest, EditorsOfTwoEffectsLiveSideBySide) {
 TEST_F(PluginWindowTest, AParentDestroyedFromOutsideLeavesTheNextIdleHarmless) {
     const ::Window parent = host.createParent(40, 30, kWidth, kHeight);
     EffectRecord* effect = createEffect();
-    ASSERT_EQ(dispatch(effect, kOpen, x11_test::TestHost::handle(parent)), 1);
+    ASSERT_EQ(dispatch(effect, wire::op::kEditorOpen, x11_test::TestHost::handle(parent)), 1);
     ASSERT_TRUE(idleUntil({effect}, [&] { return showsTheEditor(parent); }));
 
     host.destroy(parent);
     for (int pass = 0; pass < 20; ++pass) {
-        EXPECT_EQ(dispatch(effect, kIdle), 0);
+        EXPECT_EQ(dispatch(effect, wire::op::kEditorIdle), 0);
         sleepFor(5);
     }
-    EXPECT_EQ(dispatch(effect, kClose), 0);
+    EXPECT_EQ(dispatch(effect, wire::op::kEditorClose), 0);
     XSync(host.display(), False);
     EXPECT_EQ(clientCount(), baselineClients);
 
     // The editor opens again into a new window of the host's.
     const ::Window again = host.createParent(40, 30, kWidth, kHeight);
-    ASSERT_EQ(dispatch(effect, kOpen, x11_test::TestHost::handle(again)), 1);
+    ASSERT_EQ(dispatch(effect, wire::op::kEditorOpen, x11_test::TestHost::handle(again)), 1);
     EXPECT_TRUE(idleUntil({effect}, [&] { return showsTheEditor(again); }));
-    dispatch(effect, kClose);
-    dispatch(effect, kEffectClose);
+    dispatch(effect, wire::op::kEditorClose);
+    dispatch(effect, wire::op::kClose);
 }
 
 TEST_F(PluginWindowTest, AHundredOpensAndClosesLeaveNothingBehind) {
     const ::Window parent = host.createParent(40, 30, kWidth, kHeight);
     EffectRecord* effect = createEffect();
     const auto cycle = [&] {
-        dispatch(effect, kOpen, x11_test::TestHost::handle(parent));
+        dispatch(effect, wire::op::kEditorOpen, x11_test::TestHost::handle(parent));
         XSync(host.display(), False);
         sleepFor(2);
-        dispatch(effect, kIdle); // its first paint, when the server has sent the exposure
-        dispatch(effect, kClose);
+        // Its first paint, when the server has sent the exposure.
+        dispatch(effect, wire::op::kEditorIdle);
+        dispatch(effect, wire::op::kEditorClose);
     };
     for (int warmUp = 0; warmUp < 5; ++warmUp)
         cycle();
@@ -238,5 +237,5 @@ TEST_F(PluginWindowTest, AHundredOpensAndClosesLeaveNothingBehind) {
     EXPECT_EQ(clientCount(), baselineClients) << "no X connection, so no X resource, remains";
     EXPECT_LT(heldAfter, heldBefore + 64 * 1024)
         << "heap in use grew by " << heldAfter - heldBefore << " bytes";
-    dispatch(effect, kEffectClose);
+    dispatch(effect, wire::op::kClose);
 }
