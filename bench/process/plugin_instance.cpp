@@ -7,6 +7,8 @@
 #include <cstring>
 #include <random>
 
+#include "tests/support/interface_numbers.h"
+
 namespace {
 using Callback = intptr_t (*)(void*, int32_t, int32_t, intptr_t, void*, float);
 using Entry = void* (*)(Callback);
@@ -14,15 +16,12 @@ using Dispatch = intptr_t (*)(void*, int32_t, int32_t, intptr_t, void*, float);
 using Process = void (*)(void*, float**, float**, int32_t);
 using SetParameter = void (*)(void*, int32_t, float);
 
-// Offsets in the record with 8-byte pointers.
-constexpr size_t kDispatchAt = 8, kSetParameterAt = 24, kProcessReplacingAt = 120;
-constexpr int32_t kHostVersionRequest = 1;
-constexpr int32_t kOpen = 0, kClose = 1, kSetProgram = 2, kSetSampleRate = 10, kSetBlockSize = 11,
-                  kMainsChanged = 12, kGetChunk = 23;
+namespace layout = wire::layout;
+namespace op = wire::op;
 constexpr int32_t kParameters = 30;
 
 intptr_t hostCallback(void*, int32_t code, int32_t, intptr_t, void*, float) {
-    return code == kHostVersionRequest ? 2400 : 0;
+    return code == wire::request::kVersion ? wire::kInterfaceVersion : 0;
 }
 
 template <typename T> T field(const void* record, size_t offset) {
@@ -44,31 +43,31 @@ PluginInstance::PluginInstance(const char* path, int32_t maxBlock, unsigned seed
     if (!entry) fail("no entry point in", path);
     record = entry(&hostCallback);
     if (!record) fail("the entry point created no effect", path);
-    dispatch(kOpen, 0, 0, nullptr, 0.0f);
-    dispatch(kSetSampleRate, 0, 0, nullptr, 48000.0f);
-    dispatch(kSetBlockSize, 0, maxBlock, nullptr, 0.0f);
-    dispatch(kSetProgram, 0, 1, nullptr, 0.0f);
+    dispatch(op::kOpen, 0, 0, nullptr, 0.0f);
+    dispatch(op::kSetSampleRate, 0, 0, nullptr, 48000.0f);
+    dispatch(op::kSetBlockSize, 0, maxBlock, nullptr, 0.0f);
+    dispatch(op::kSetProgram, 0, 1, nullptr, 0.0f);
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> normalised(0.0f, 1.0f);
-    const auto setParameter = field<SetParameter>(record, kSetParameterAt);
+    const auto setParameter = field<SetParameter>(record, layout::kSetParameterAt);
     for (int32_t index = 0; index < kParameters; ++index)
         setParameter(record, index, normalised(rng));
-    dispatch(kMainsChanged, 0, 1, nullptr, 0.0f);
+    dispatch(op::kSwitchOnOff, 0, 1, nullptr, 0.0f);
 }
 
 PluginInstance::~PluginInstance() {
-    dispatch(kMainsChanged, 0, 0, nullptr, 0.0f);
-    dispatch(kClose, 0, 0, nullptr, 0.0f);
+    dispatch(op::kSwitchOnOff, 0, 0, nullptr, 0.0f);
+    dispatch(op::kClose, 0, 0, nullptr, 0.0f);
     dlclose(library);
 }
 
 void PluginInstance::process(float** inputs, float** outputs, int32_t frames) {
-    field<Process>(record, kProcessReplacingAt)(record, inputs, outputs, frames);
+    field<Process>(record, layout::kProcessAt)(record, inputs, outputs, frames);
 }
 
 PluginInstance::Bands PluginInstance::currentBands() {
     void* chunk = nullptr;
-    const intptr_t size = dispatch(kGetChunk, 1, 0, &chunk, 0.0f);
+    const intptr_t size = dispatch(op::kGetChunk, 1, 0, &chunk, 0.0f);
     if (size != intptr_t(sizeof(TarvicProgram)) || !chunk) fail("unexpected program chunk", "");
     Bands bands;
     std::memcpy(&bands, chunk, sizeof bands); // the bands lead the program record
@@ -77,5 +76,5 @@ PluginInstance::Bands PluginInstance::currentBands() {
 
 intptr_t PluginInstance::dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr,
                                   float option) {
-    return field<Dispatch>(record, kDispatchAt)(record, opcode, index, value, ptr, option);
+    return field<Dispatch>(record, layout::kDispatchAt)(record, opcode, index, value, ptr, option);
 }

@@ -15,9 +15,6 @@
 namespace editor_tests {
 
 constexpr platform::Point kParentOrigin{300, 200};
-constexpr int32_t kHostIdle = 3;
-constexpr int32_t kHostBeginEdit = 43;
-constexpr int32_t kHostEndEdit = 44;
 
 class EditorTest : public ::testing::Test {
   protected:

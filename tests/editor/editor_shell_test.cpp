@@ -4,6 +4,7 @@
 // the simulated clock with its guard against re-entry.
 #include "editor_fixture.h"
 #include "host/audio_effect_x.h"
+#include "tests/support/interface_numbers.h"
 #include "tests/toolkit/probe_view.h"
 #include "toolkit/graphics/bitmap.h"
 
@@ -14,7 +15,8 @@ using toolkit_tests::ProbeView;
 
 TEST_F(EditorTest, TheRectangleIsThePicturesBeforeAnyOpen) {
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(effect->getEffectRecord()->flags, 0x31);
+    EXPECT_EQ(effect->getEffectRecord()->flags,
+              wire::flag::kHasEditor | wire::flag::kReplacing | wire::flag::kProgramChunks);
     EditorRect* rect = nullptr;
     EXPECT_TRUE(editor->getRect(&rect));
     ASSERT_NE(rect, nullptr);
@@ -89,14 +91,14 @@ TEST_F(EditorTest, KeysAreHandledOnlyWhenTheFrameAnswersOne) {
     // Through the host's opcode, with the record the dispatcher builds.
     focus->keyAnswer = 1;
     EffectRecord* record = effect->getEffectRecord();
-    EXPECT_EQ(record->dispatcher(record, 59, 'a', 0, nullptr, 0.0f), 1);
+    EXPECT_EQ(record->dispatcher(record, wire::op::kEditorKeyDown, 'a', 0, nullptr, 0.0f), 1);
 }
 
 TEST_F(EditorTest, TheKnobModeIsOneForTheWholeProcess) {
     std::unique_ptr<Tarvic> other(new Tarvic(&RecordingHost::callback));
     toolkit::CFrame* frame = openEditor();
     EffectRecord* record = other->getEffectRecord();
-    EXPECT_EQ(record->dispatcher(record, 61, 0, 2, nullptr, 0.0f), 1);
+    EXPECT_EQ(record->dispatcher(record, wire::op::kSetKnobMode, 0, 2, nullptr, 0.0f), 1);
     EXPECT_EQ(frame->getKnobMouseMode(), 2);
     EXPECT_TRUE(editor->setKnobMouseMode(0));
     EXPECT_EQ(frame->getKnobMouseMode(), 0);
@@ -121,9 +123,9 @@ TEST_F(EditorTest, GesturesOfTheFrameReachTheHost) {
     frame->beginParameterEdit(12);
     frame->endParameterEdit(12);
     ASSERT_EQ(host.requests.size(), 2u);
-    EXPECT_EQ(host.requests[0].code, kHostBeginEdit);
+    EXPECT_EQ(host.requests[0].code, wire::request::kBeginEdit);
     EXPECT_EQ(host.requests[0].index, 12);
-    EXPECT_EQ(host.requests[1].code, kHostEndEdit);
+    EXPECT_EQ(host.requests[1].code, wire::request::kEndEdit);
     EXPECT_EQ(host.requests[1].index, 12);
 }
 
@@ -141,7 +143,7 @@ class PumpTest : public EditorTest {
         host.requests.clear();
         probe->events.clear();
     }
-    size_t hostIdles() { return host.requestsWithCode(kHostIdle).size(); }
+    size_t hostIdles() { return host.requestsWithCode(wire::request::kIdle).size(); }
 
     toolkit::CFrame* frame = nullptr;
     ProbeView* probe = new ProbeView(CRect(0, 0, 10, 10));
@@ -186,7 +188,7 @@ TEST_F(PumpTest, EachRunDispatchesOnePendingPaint) {
 TEST_F(PumpTest, AnIdleFromTheHostDuringTheIdleRequestDoesNothing) {
     size_t nestedRedraws = 0;
     host.onRequest = [&](const HostRequest& request) {
-        if (request.code != kHostIdle) return;
+        if (request.code != wire::request::kIdle) return;
         probe->setDirty(true);
         probe->events.clear();
         editor->idle();

@@ -3,6 +3,7 @@
 // called on the destroyed editor or control, and (under the sanitizers) no freed memory is
 // touched on the way back out of the press.
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/interface_numbers.h"
 #include "toolkit/controls/slider.h"
 #include "toolkit/graphics/bitmap.h"
 
@@ -41,7 +42,7 @@ class HostClosesDuringDragTest : public EditorTest {
 TEST_F(HostClosesDuringDragTest, ClosingTheEditorInTheIdleAnswerEndsTheDrag) {
     int idles = 0;
     host.onRequest = [&](const HostRequest& request) {
-        if (request.code == kHostIdle && ++idles == 2) editor->close();
+        if (request.code == wire::request::kIdle && ++idles == 2) editor->close();
     };
     startEndlessDrag(); // returns only because the loop ended
     EXPECT_EQ(idles, 2);
@@ -54,7 +55,8 @@ TEST_F(HostClosesDuringDragTest, ClosingTheEditorInTheIdleAnswerEndsTheDrag) {
 TEST_F(HostClosesDuringDragTest, ClosingTheEffectInTheIdleAnswerEndsTheDrag) {
     int idles = 0;
     host.onRequest = [&](const HostRequest& request) {
-        if (request.code == kHostIdle && ++idles == 2) effect.reset(); // the effect and editor go
+        // The effect and its editor go.
+        if (request.code == wire::request::kIdle && ++idles == 2) effect.reset();
     };
     startEndlessDrag();
     EXPECT_EQ(idles, 2);

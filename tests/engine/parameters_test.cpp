@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/engine/effect_fixture.h"
+#include "tests/support/interface_numbers.h"
 
 namespace {
 std::string text(Tarvic& effect, void (Tarvic::*get)(int32_t, char*), int32_t index) {
@@ -91,10 +92,10 @@ TEST_F(EffectTest, IndicesOutsideTheParameterRangeTouchNothing) {
 TEST_F(EffectTest, SetParameterAndNotifySetsThenSendsTheAutomateRequest) {
     float valueSeenByHost = -1.0f;
     host.onRequest = [&](const HostRequest& r) {
-        if (r.code == 0) valueSeenByHost = effect->getParameter(r.index);
+        if (r.code == wire::request::kAutomate) valueSeenByHost = effect->getParameter(r.index);
     };
     effect->setParameterAndNotify(14, 0.123456f);
-    const auto automated = host.requestsWithCode(0);
+    const auto automated = host.requestsWithCode(wire::request::kAutomate);
     ASSERT_EQ(1u, automated.size());
     EXPECT_EQ(14, automated[0].index);
     EXPECT_EQ(0.123456f, automated[0].option);

@@ -12,7 +12,7 @@
 #include "engine/band_usability.h"
 #include "engine/tarvic_program.h"
 #include "host/entry.h"
-#include "host/opcodes.h"
+#include "tests/support/interface_numbers.h"
 
 namespace {
 class Reader {
@@ -35,7 +35,7 @@ class Reader {
 };
 
 intptr_t fuzzHost(EffectRecord*, int32_t code, int32_t, intptr_t, void*, float) {
-    return code == hostcode::kVersion ? 2400 : 0;
+    return code == wire::request::kVersion ? wire::kInterfaceVersion : 0;
 }
 
 struct Buffers {
@@ -52,7 +52,7 @@ void failWhen(bool failed, const char* what) {
 
 bool currentProgramIsUsable(EffectRecord* record) {
     void* chunk = nullptr;
-    const intptr_t size = record->dispatcher(record, opcode::kGetChunk, 1, 0, &chunk, 0.0f);
+    const intptr_t size = record->dispatcher(record, wire::op::kGetChunk, 1, 0, &chunk, 0.0f);
     failWhen(size != int32_t(sizeof(TarvicProgram)) || !chunk, "program chunk");
     TarvicProgram program;
     std::memcpy(static_cast<void*>(&program), chunk, sizeof program);
@@ -63,7 +63,7 @@ bool currentProgramIsUsable(EffectRecord* record) {
 
 void readWholeChunk(EffectRecord* record, bool single) {
     void* chunk = nullptr;
-    const intptr_t size = record->dispatcher(record, opcode::kGetChunk, single, 0, &chunk, 0.0f);
+    const intptr_t size = record->dispatcher(record, wire::op::kGetChunk, single, 0, &chunk, 0.0f);
     volatile uint8_t sum = 0;
     for (intptr_t i = 0; i < size; ++i)
         sum = sum + static_cast<uint8_t*>(chunk)[i];
@@ -71,33 +71,34 @@ void readWholeChunk(EffectRecord* record, bool single) {
 
 void dispatchAnything(EffectRecord* record, Reader& in, Buffers& b) {
     int32_t code = in.take<int32_t>();
-    if (in.take<uint8_t>() & 1) code = int32_t(uint32_t(code) % 84) - 2; // mostly the real ones
+    // Mostly the real ones: -2 to two past the last opcode.
+    if (in.take<uint8_t>() & 1) code = int32_t(uint32_t(code) % (wire::op::kLast + 5)) - 2;
     const int32_t index = in.take<int32_t>();
     intptr_t value = in.take<intptr_t>();
     const float option = in.take<float>();
     void* ptr = b.text;
     std::memset(b.text, 0, sizeof b.text);
     switch (code) {
-    case opcode::kClose:
-    case opcode::kEditorOpen: // needs a real parent window
+    case wire::op::kClose:
+    case wire::op::kEditorOpen: // needs a real parent window
         return;
-    case opcode::kSetProgramName:
-    case opcode::kCanDo:
+    case wire::op::kSetProgramName:
+    case wire::op::kCanDo:
         for (size_t i = 0; i + 1 < sizeof b.text && !in.empty(); ++i)
             if (!(b.text[i] = in.take<char>())) break;
         break;
-    case opcode::kGetChunk:
-    case opcode::kEditorGetRect:
+    case wire::op::kGetChunk:
+    case wire::op::kEditorGetRect:
         ptr = &b.slots[0];
         break;
-    case opcode::kSetChunk:
+    case wire::op::kSetChunk:
         b.chunk.assign(size_t(in.take<uint16_t>()) % 14000, 0);
         value = intptr_t(b.chunk.size());
         for (uint8_t& byte : b.chunk)
             byte = in.take<uint8_t>();
         ptr = b.chunk.data();
         break;
-    case opcode::kGetSpeakerArrangement:
+    case wire::op::kGetChannelLayouts:
         value = reinterpret_cast<intptr_t>(&b.slots[0]);
         ptr = &b.slots[1];
         break;
@@ -115,7 +116,7 @@ void loadChunk(EffectRecord* record, Reader& in, Buffers& b) {
     // Floats of any bit pattern: take them from the input, or keep the live bank's bytes.
     for (size_t i = 0; i < size && !in.empty(); ++i)
         b.chunk[i] = in.take<uint8_t>();
-    record->dispatcher(record, opcode::kSetChunk, single, intptr_t(size), b.chunk.data(), 0.0f);
+    record->dispatcher(record, wire::op::kSetChunk, single, intptr_t(size), b.chunk.data(), 0.0f);
 }
 
 void processBlock(EffectRecord* record, Reader& in) {
@@ -163,10 +164,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             readWholeChunk(record, in.take<uint8_t>() & 1);
             break;
         case 6:
-            record->dispatcher(record, opcode::kSetProgram, 0, in.take<int8_t>(), nullptr, 0.0f);
+            record->dispatcher(record, wire::op::kSetProgram, 0, in.take<int8_t>(), nullptr, 0.0f);
             break;
         }
     }
-    record->dispatcher(record, opcode::kClose, 0, 0, nullptr, 0.0f);
+    record->dispatcher(record, wire::op::kClose, 0, 0, nullptr, 0.0f);
     return 0;
 }

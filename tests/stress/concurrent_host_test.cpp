@@ -16,11 +16,11 @@
 
 #include "engine/tarvic_program.h"
 #include "host/entry.h"
-#include "host/opcodes.h"
+#include "tests/support/interface_numbers.h"
 
 namespace {
 intptr_t quietHost(EffectRecord*, int32_t code, int32_t, intptr_t, void*, float) {
-    return code == hostcode::kVersion ? 2400 : 0;
+    return code == wire::request::kVersion ? wire::kInterfaceVersion : 0;
 }
 
 double stressSeconds() {
@@ -38,13 +38,13 @@ struct Operation {
 class Effect {
   public:
     Effect() : record(VSTPluginMain(&quietHost)) {}
-    ~Effect() { dispatch(opcode::kClose); }
+    ~Effect() { dispatch(wire::op::kClose); }
     intptr_t dispatch(int32_t code, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr) {
         return record->dispatcher(record, code, index, value, ptr, 0.0f);
     }
     std::vector<uint8_t> bank() {
         void* data = nullptr;
-        const intptr_t size = dispatch(opcode::kGetChunk, 0, 0, &data);
+        const intptr_t size = dispatch(wire::op::kGetChunk, 0, 0, &data);
         return {static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size};
     }
     void apply(const Operation& op) {
@@ -53,10 +53,10 @@ class Effect {
             record->setParameter(record, op.index, op.value);
             break;
         case Operation::Program:
-            dispatch(opcode::kSetProgram, 0, op.index);
+            dispatch(wire::op::kSetProgram, 0, op.index);
             break;
         case Operation::ProgramChunk:
-            dispatch(opcode::kSetChunk, 1, intptr_t(op.chunk.size()),
+            dispatch(wire::op::kSetChunk, 1, intptr_t(op.chunk.size()),
                      const_cast<uint8_t*>(op.chunk.data()));
             break;
         }
@@ -70,11 +70,11 @@ std::vector<uint8_t> randomBank(std::mt19937& random) {
     Effect source;
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (int p = 0; p < 16; ++p) {
-        source.dispatch(opcode::kSetProgram, 0, p);
+        source.dispatch(wire::op::kSetProgram, 0, p);
         for (int32_t i = 0; i < 30; ++i)
             source.record->setParameter(source.record, i, unit(random));
         std::string name = "Stress " + std::to_string(random() % 1000);
-        source.dispatch(opcode::kSetProgramName, 0, 0, name.data());
+        source.dispatch(wire::op::kSetProgramName, 0, 0, name.data());
     }
     return source.bank();
 }
@@ -137,8 +137,8 @@ TEST(ConcurrentHost, AudioAndSettingsOnTwoThreads) {
     while (std::chrono::steady_clock::now() < end || lastBank.empty()) {
         if (random() % 50 == 0 || lastBank.empty()) {
             lastBank = randomBank(random);
-            programAtLoad = int32_t(effect.dispatch(opcode::kGetProgram));
-            ASSERT_EQ(13824, effect.dispatch(opcode::kSetChunk, 0, 13824, lastBank.data()));
+            programAtLoad = int32_t(effect.dispatch(wire::op::kGetProgram));
+            ASSERT_EQ(13824, effect.dispatch(wire::op::kSetChunk, 0, 13824, lastBank.data()));
             since.clear();
         } else {
             since.push_back(randomOperation(random, lastBank));
@@ -150,13 +150,13 @@ TEST(ConcurrentHost, AudioAndSettingsOnTwoThreads) {
     audio.join();
 
     Effect reference;
-    reference.dispatch(opcode::kSetProgram, 0, programAtLoad);
-    reference.dispatch(opcode::kSetChunk, 0, 13824, lastBank.data());
+    reference.dispatch(wire::op::kSetProgram, 0, programAtLoad);
+    reference.dispatch(wire::op::kSetChunk, 0, 13824, lastBank.data());
     for (const Operation& op : since)
         reference.apply(op);
 
-    const int32_t current = int32_t(effect.dispatch(opcode::kGetProgram));
-    ASSERT_EQ(reference.dispatch(opcode::kGetProgram), current);
+    const int32_t current = int32_t(effect.dispatch(wire::op::kGetProgram));
+    ASSERT_EQ(reference.dispatch(wire::op::kGetProgram), current);
     std::vector<int32_t> wereCurrent{programAtLoad};
     for (const Operation& op : since)
         if (op.kind == Operation::Program) wereCurrent.push_back(op.index);

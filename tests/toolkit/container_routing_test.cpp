@@ -3,6 +3,7 @@
 // lookup and focus traversal.
 #include <gtest/gtest.h>
 
+#include "tests/support/interface_numbers.h"
 #include "tests/toolkit/probe_view.h"
 #include "tests/toolkit/test_pictures.h"
 #include "toolkit/views/frame.h"
@@ -69,7 +70,7 @@ TEST_F(RoutingTest, UnknownButtonsAreReadFromThePlatform) {
 }
 
 TEST_F(RoutingTest, KeysGoLastToFirstUntilOneIsHandled) {
-    KeyRecord key{0, 12, 0};
+    KeyRecord key{0, wire::vkey::kUp, 0};
     EXPECT_EQ(container->onKeyDown(key), -1);
     EXPECT_EQ(above->events, std::vector<std::string>{"key"});
     EXPECT_EQ(below->events, std::vector<std::string>{"key"});

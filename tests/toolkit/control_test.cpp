@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/support/interface_numbers.h"
 #include "tests/toolkit/control_fixture.h"
 #include "tests/toolkit/probe_view.h"
 
@@ -23,8 +24,6 @@ class SteppingControl : public CControl {
     }
     int32_t onKeyDown(KeyRecord& key) override { return stepByKey(key); }
 };
-
-constexpr uint8_t kLeft = 11, kUp = 12, kRight = 13, kDown = 14, kShiftBit = 1;
 
 } // namespace
 
@@ -92,11 +91,11 @@ TEST_F(ControlTest, WheelAndArrowKeysStepTheValue) {
         {"two notches", 0.5f, false, 2, 0, false, 0.7f, true},
         {"notch up at the top", 1.0f, false, 1, 0, false, 1.0f, false},
         {"notch down at the bottom", 0.0f, false, -1, 0, false, 0.0f, false},
-        {"up arrow", 0.5f, true, 0, kUp, false, 0.6f, true},
-        {"right arrow", 0.5f, true, 0, kRight, false, 0.6f, true},
-        {"down arrow", 0.5f, true, 0, kDown, false, 0.4f, true},
-        {"left arrow with Shift", 0.5f, true, 0, kLeft, true, 0.49f, true},
-        {"up arrow at the top", 1.0f, true, 0, kUp, false, 1.0f, false},
+        {"up arrow", 0.5f, true, 0, wire::vkey::kUp, false, 0.6f, true},
+        {"right arrow", 0.5f, true, 0, wire::vkey::kRight, false, 0.6f, true},
+        {"down arrow", 0.5f, true, 0, wire::vkey::kDown, false, 0.4f, true},
+        {"left arrow with Shift", 0.5f, true, 0, wire::vkey::kLeft, true, 0.49f, true},
+        {"up arrow at the top", 1.0f, true, 0, wire::vkey::kUp, false, 1.0f, false},
         {"another key", 0.5f, true, 0, 5, false, 0.5f, false},
     };
     auto* control = add(new SteppingControl(CRect(10, 10, 40, 40), &listener, 4));
@@ -106,7 +105,8 @@ TEST_F(ControlTest, WheelAndArrowKeysStepTheValue) {
         log.clear();
         if (c.key) {
             frame->setFocusView(control); // keys reach the focus view
-            KeyRecord key{0, c.virtualKey, static_cast<uint8_t>(c.shift ? kShiftBit : 0)};
+            KeyRecord key{0, c.virtualKey,
+                          static_cast<uint8_t>(c.shift ? wire::modifier::kShift : 0)};
             EXPECT_EQ(frame->onKeyDown(key), c.virtualKey == 5 ? -1 : 1) << c.what;
         } else {
             wheel(20, 20, c.notches, c.shift ? kModShift : 0);
@@ -126,7 +126,7 @@ TEST_F(ControlTest, WheelOnAControlWithTheMouseDisabledDoesNothingButKeysStillSt
     CDrawContext context(frame, nullptr, nullptr);
     EXPECT_FALSE(control->onWheel(&context, CPoint(20, 20), 1.0f));
     EXPECT_EQ(control->getValue(), 0.0f);
-    KeyRecord up{0, kUp, 0};
+    KeyRecord up{0, wire::vkey::kUp, 0};
     EXPECT_EQ(control->onKeyDown(up), 1);
     EXPECT_NEAR(control->getValue(), 0.1f, 1e-7f);
 }

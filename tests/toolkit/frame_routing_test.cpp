@@ -3,6 +3,7 @@
 // keys and the wheel; the wheel to the view under the point; invalidation, the pointer in frame
 // coordinates and suspended updates.
 #include "platform/linux/inspect.h"
+#include "tests/support/interface_numbers.h"
 #include "tests/toolkit/frame_fixture.h"
 
 using namespace toolkit;
@@ -13,8 +14,6 @@ namespace {
 KeyRecord key(uint8_t virtualKey, uint8_t modifiers = 0) {
     return KeyRecord{0, virtualKey, modifiers};
 }
-constexpr uint8_t kTab = 2;
-constexpr uint8_t kShift = 1;
 
 } // namespace
 
@@ -44,21 +43,25 @@ TEST_F(FrameTest, TabMovesTheFocusInTheOrderViewsWereAdded) {
     struct Step {
         uint8_t modifiers;
         CView* expected;
-    } steps[] = {{0, left}, {0, right}, {0, third}, {kShift, right}, {kShift, left}};
+    } steps[] = {{0, left},
+                 {0, right},
+                 {0, third},
+                 {wire::modifier::kShift, right},
+                 {wire::modifier::kShift, left}};
     for (const Step& s : steps) {
-        KeyRecord tab = key(kTab, s.modifiers);
+        KeyRecord tab = key(wire::vkey::kTab, s.modifiers);
         EXPECT_EQ(frame->onKeyDown(tab), 1);
         EXPECT_EQ(frame->getFocusView(), s.expected);
     }
     // Past the last one the focus goes and the key is not handled, so the host sees it.
     frame->setFocusView(third);
-    KeyRecord tab = key(kTab);
+    KeyRecord tab = key(wire::vkey::kTab);
     EXPECT_EQ(frame->onKeyDown(tab), -1);
     EXPECT_EQ(frame->getFocusView(), nullptr);
 }
 
 TEST_F(FrameTest, TabWithNoViewWantingFocusIsNotHandled) {
-    KeyRecord tab = key(kTab);
+    KeyRecord tab = key(wire::vkey::kTab);
     EXPECT_EQ(frame->onKeyDown(tab), -1);
     EXPECT_EQ(frame->getFocusView(), nullptr);
 }

@@ -4,6 +4,7 @@
 #include "editor/aeff_gui_editor.h"
 #include "host/audio_effect_x.h"
 #include "platform/linux/inspect.h"
+#include "tests/support/interface_numbers.h"
 #include "tests/support/recording_host.h"
 #include "tests/toolkit/frame_fixture.h"
 
@@ -17,9 +18,6 @@ class SilentEffect : public AudioEffectX {
     SilentEffect() : AudioEffectX(&RecordingHost::callback, 1, 0) {}
     void process(float**, float**, int32_t) override {}
 };
-
-constexpr int32_t kCanDo = 37;
-constexpr int32_t kSizeWindow = 15;
 
 // The fixture's frame, this time with an editor whose effect reaches a recording host.
 class FrameSizeTest : public FrameTest {
@@ -65,15 +63,15 @@ TEST_F(FrameSizeTest, ANewSizeIsAskedOfTheHostFirst) {
     int32_t width = 120;
     for (const Case& c : cases) {
         host.requests.clear();
-        host.answers[kCanDo] = c.canDo;
-        host.answers[kSizeWindow] = c.sizeWindow;
+        host.answers[wire::request::kCanDo] = c.canDo;
+        host.answers[wire::request::kSizeWindow] = c.sizeWindow;
         makeClean();
         width += 10;
         EXPECT_TRUE(frame->setSize(width, 95)) << c.canDo << c.sizeWindow;
 
-        ASSERT_EQ(host.requestsWithCode(kCanDo).size(), 1u);
-        EXPECT_EQ(host.requestsWithCode(kCanDo)[0].text, "sizeWindow");
-        const auto sized = host.requestsWithCode(kSizeWindow);
+        ASSERT_EQ(host.requestsWithCode(wire::request::kCanDo).size(), 1u);
+        EXPECT_EQ(host.requestsWithCode(wire::request::kCanDo)[0].text, "sizeWindow");
+        const auto sized = host.requestsWithCode(wire::request::kSizeWindow);
         ASSERT_EQ(sized.size(), c.asked ? 1u : 0u);
         if (c.asked) {
             EXPECT_EQ(sized[0].index, width);
@@ -96,8 +94,8 @@ TEST_F(FrameSizeTest, TheSameSizeChangesNothing) {
 
 TEST_F(FrameSizeTest, TheNewBackBufferReachesTheWindowOnlyWhenDrawnWhole) {
     firstPaint();
-    host.answers[kCanDo] = 1;
-    host.answers[kSizeWindow] = 1;
+    host.answers[wire::request::kCanDo] = 1;
+    host.answers[wire::request::kSizeWindow] = 1;
     ASSERT_TRUE(frame->setSize(150, 100));
     right->setDirty(true);
     frame->idle();
