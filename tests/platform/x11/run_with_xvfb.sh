@@ -9,32 +9,23 @@ if (($# == 0)); then
   exit 2
 fi
 
-report=$(mktemp)
 xvfb_pid=""
 cleanup() {
   if [[ -n "$xvfb_pid" ]]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
-  rm -f "$report"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$report" 2>/dev/null &
+# The server writes its display number once it takes connections: reading it waits just that
+# long, and ends early with nothing when the server dies.
+exec {reported}< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
 xvfb_pid=$!
-
 display=""
-for _ in $(seq 100); do
-  display=$(tr -dc '0-9' <"$report")
-  [[ -n "$display" ]] && break
-  if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-    echo "run_with_xvfb: Xvfb did not start" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
-if [[ -z "$display" ]]; then
-  echo "run_with_xvfb: Xvfb reported no display" >&2
+read -r -t 10 -u "$reported" display || true
+if [[ ! "$display" =~ ^[0-9]+$ ]]; then
+  echo "run_with_xvfb: Xvfb did not start within 10 seconds" >&2
   exit 1
 fi
 
