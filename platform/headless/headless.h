@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/inspect.h"
+#include "platform/cairo/inspect.h"
 #include "platform/platform.h"
 
 namespace platform::headless {

@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
+#include "platform/cairo/cairo_device.h"
 #include "platform/headless/headless.h"
-#include "platform/linux/cairo_device.h"
 
 namespace platform {
 
@@ -73,11 +73,11 @@ Rect windowScreenRect(Window* window) {
 
 Device* getWindowDevice(Window* window) {
     if (!window || !window->pixels) return nullptr;
-    return linux_detail::createDevice(window->pixels->surface);
+    return cairo_detail::createDevice(window->pixels->surface);
 }
 
 void releaseWindowDevice(Window*, Device* device) {
-    linux_detail::destroyDevice(device);
+    cairo_detail::destroyDevice(device);
 }
 
 void setDropTarget(Window* window, bool enabled) {

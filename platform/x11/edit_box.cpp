@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/cairo_device.h"
+#include "platform/cairo/cairo_device.h"
 #include "platform/x11/display.h"
 #include "platform/x11/edit_box.h"
 #include "platform/x11/edit_text.h"
@@ -74,9 +74,9 @@ void render(EditBox* box) {
     Device* device = box->buffer;
     const Rect area{0, 0, x11_detail::deviceWidth(device), x11_detail::deviceHeight(device)};
     x11_detail::drawEditText(device, area, box->text, box->style, box->font, box->focused);
-    Device* window = linux_detail::createDevice(box->surface);
+    Device* window = cairo_detail::createDevice(box->surface);
     copyPixels(window, area, device, Point{0, 0});
-    linux_detail::destroyDevice(window);
+    cairo_detail::destroyDevice(window);
     cairo_surface_flush(box->surface);
     XFlush(x11_detail::currentDisplay());
 }

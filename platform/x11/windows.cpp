@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/linux/cairo_device.h"
+#include "platform/cairo/cairo_device.h"
 #include "platform/x11/cursors.h"
 #include "platform/x11/display.h"
 #include "platform/x11/events.h"
@@ -126,11 +126,11 @@ Rect windowScreenRect(Window* window) {
 // picture was copied to a window, as a paint of less than the whole window does.
 Device* getWindowDevice(Window* window) {
     if (!window || window->gone) return nullptr;
-    return linux_detail::createDevice(window->surface);
+    return cairo_detail::createDevice(window->surface);
 }
 
 void releaseWindowDevice(Window* window, Device* device) {
-    linux_detail::destroyDevice(device);
+    cairo_detail::destroyDevice(device);
     if (!window || window->gone) return;
     cairo_surface_flush(window->surface);
     XFlush(x11_detail::currentDisplay());

@@ -7,7 +7,7 @@
 
 #include "editor/eq_view.h"
 #include "editor_fixture.h"
-#include "platform/linux/inspect.h"
+#include "platform/cairo/inspect.h"
 #include "tests/toolkit/probe_view.h"
 #include "toolkit/graphics/bitmap.h"
 

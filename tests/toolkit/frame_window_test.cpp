@@ -2,7 +2,7 @@
 // and idle drawing through the back buffer (a paint copies only its damaged area, an idle with
 // nothing dirty draws nothing), presses, wheel turns and destruction from outside as the
 // window's events deliver them, and what destruction gives back.
-#include "platform/linux/inspect.h"
+#include "platform/cairo/inspect.h"
 #include "tests/toolkit/frame_fixture.h"
 #include "toolkit/process_state.h"
 

@@ -2,10 +2,10 @@
 // height (ascent + descent), clipped to the rectangle.
 #include <cmath>
 
-#include "platform/linux/cairo_device.h"
+#include "platform/cairo/cairo_device.h"
 
 namespace platform {
-namespace linux_detail {
+namespace cairo_detail {
 
 void applyFont(cairo_t* cr, const Font* font) {
     cairo_set_font_face(cr, font->cairoFace);
@@ -33,22 +33,22 @@ TextPlacement placeText(cairo_t* cr, const char* text, const Rect& area, TextAli
     return at;
 }
 
-} // namespace linux_detail
+} // namespace cairo_detail
 
 void drawText(Device* device, const char* text, const Rect& area, TextAlign align) {
     if (!device || !text || !device->font) return;
-    cairo_t* cr = linux_detail::beginDrawing(device);
+    cairo_t* cr = cairo_detail::beginDrawing(device);
     if (!cr) return;
     cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
     cairo_clip(cr);
-    linux_detail::applyFont(cr, device->font);
-    const linux_detail::TextPlacement at = linux_detail::placeText(cr, text, area, align);
+    cairo_detail::applyFont(cr, device->font);
+    const cairo_detail::TextPlacement at = cairo_detail::placeText(cr, text, area, align);
     if (device->opaqueBackground) {
         cairo_rectangle(cr, at.left, at.top, at.width, at.cellHeight);
-        linux_detail::setSourceColour(cr, device->backgroundColour);
+        cairo_detail::setSourceColour(cr, device->backgroundColour);
         cairo_fill(cr);
     }
-    linux_detail::setSourceColour(cr, device->textColour);
+    cairo_detail::setSourceColour(cr, device->textColour);
     cairo_move_to(cr, at.left, at.top + at.ascent);
     cairo_show_text(cr, text);
     if (device->font->underline) {

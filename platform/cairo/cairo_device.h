@@ -1,5 +1,6 @@
-// What the platform's drawing handles are on Linux: cairo image surfaces (premultiplied 32-bit
-// pixels) and the state a device context keeps. Shared by every Linux back end.
+// The drawing shared by the Linux back ends: the platform's drawing handles as cairo image
+// surfaces (premultiplied 32-bit pixels) with the state a device context keeps, and fonts found
+// through fontconfig.
 #pragma once
 
 #include <cairo.h>
@@ -53,7 +54,7 @@ struct Device {
     Point current;
 };
 
-namespace linux_detail {
+namespace cairo_detail {
 
 // A device drawing onto `surface` (which it references), with the default objects selected.
 Device* createDevice(cairo_surface_t* surface);
@@ -82,5 +83,5 @@ struct TextPlacement {
 };
 TextPlacement placeText(cairo_t* cr, const char* text, const Rect& area, TextAlign align);
 
-} // namespace linux_detail
+} // namespace cairo_detail
 } // namespace platform

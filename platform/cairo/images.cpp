@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/linux/cairo_device.h"
+#include "platform/cairo/cairo_device.h"
 
 namespace platform {
 namespace {
@@ -47,7 +47,7 @@ int32_t height(const Rect& r) {
 // Paints `source` (placed at area's top-left) into `area` of the device.
 void paintInto(Device* device, const Rect& area, cairo_surface_t* source, cairo_operator_t op,
                double alpha) {
-    cairo_t* cr = linux_detail::beginDrawing(device);
+    cairo_t* cr = cairo_detail::beginDrawing(device);
     if (!cr) return;
     cairo_rectangle(cr, area.left, area.top, width(area), height(area));
     cairo_clip(cr);
@@ -161,7 +161,7 @@ void drawImageKeyed(Device* device, const Rect& area, Image* image, Point source
 void copyPixels(Device* destination, const Rect& area, Device* source, Point sourceOrigin) {
     if (!destination || !source || !source->surface) return;
     if (width(area) <= 0 || height(area) <= 0) return;
-    cairo_t* cr = linux_detail::beginDrawing(destination);
+    cairo_t* cr = cairo_detail::beginDrawing(destination);
     if (!cr) return;
     cairo_rectangle(cr, area.left, area.top, width(area), height(area));
     cairo_clip(cr);
