@@ -71,9 +71,9 @@ const char* resolvedFontFamily(const Font* font);
 // Selects the font into a cairo context the way every text of ours is drawn and measured.
 void applyFont(cairo_t* cr, const Font* font);
 
-// Where one line of text lies in a rectangle, in whole pixels as a text cell on screen: aligned
-// horizontally, centred vertically on the cell height (ascent + descent). The context must have
-// the font applied.
+// Where one line of Windows-1252 text lies in a rectangle, in whole pixels as a text cell on
+// screen: aligned horizontally, centred vertically on the cell height (ascent + descent). The
+// context must have the font applied.
 struct TextPlacement {
     int32_t left;
     int32_t top;
@@ -82,6 +82,8 @@ struct TextPlacement {
     int32_t width;
 };
 TextPlacement placeText(cairo_t* cr, const char* text, const Rect& area, TextAlign align);
+// The width of one line of Windows-1252 text in whole pixels, measured as placeText does.
+int32_t textAdvance(cairo_t* cr, const char* text);
 
 } // namespace cairo_detail
 } // namespace platform

@@ -26,9 +26,7 @@ class Measure {
     Measure& operator=(const Measure&) = delete;
 
     int32_t advance(const std::string& text) const {
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr_, text.c_str(), &extents);
-        return static_cast<int32_t>(std::lround(extents.x_advance));
+        return cairo_detail::textAdvance(cr_, text.c_str());
     }
     Placement place(const std::string& text, const Rect& area, TextAlign align) const {
         return cairo_detail::placeText(cr_, text.c_str(), area, align);

@@ -134,7 +134,7 @@ TEST_F(EditorTest, APressPassesThroughTheLabelsToTheViewUnderneath) {
 
 TEST_F(EditorTest, TheOpenedEditorShowsTheBackgroundWithTheLabelsOverIt) {
     openEditor();
-    platform::dispatchOnePendingPaint();
+    platform::dispatchOnePendingPaint(platform::headless::lastCreatedWindow());
     platform::Device* shown = windowPixels();
     ASSERT_TRUE(platform::inspect::writePng(shown, std::string(TARVIC_TEST_OUTPUT_DIR) +
                                                        "/opened_editor.png"));

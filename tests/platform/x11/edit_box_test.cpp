@@ -53,7 +53,7 @@ class EditBoxTest : public ::testing::Test {
     void SetUp() override {
         window = platform::createChildWindow(TestHost::handle(parent), 300, 200, Log::window, &log);
         ASSERT_NE(window, nullptr);
-        x11_test::pumpFor(30);
+        x11_test::pumpFor(window, 30);
     }
     void TearDown() override {
         platform::destroyEditBox(log.box);
@@ -63,7 +63,7 @@ class EditBoxTest : public ::testing::Test {
         const platform::EditBoxStyle style{platform::TextAlign::Left, 11, "Arial", kText, kBack};
         log.box = platform::createEditBox(window, kBoxArea, text, style, Log::box_, &log);
         ASSERT_NE(log.box, nullptr);
-        platform::dispatchPendingEvents(); // the box is on the server
+        platform::dispatchPendingEvents(window); // the box is on the server
     }
     std::string boxText() {
         char text[256];
@@ -73,7 +73,7 @@ class EditBoxTest : public ::testing::Test {
     void type(std::initializer_list<KeySym> keys) {
         for (KeySym key : keys)
             host.typeKey(key);
-        x11_test::pumpFor(30);
+        x11_test::pumpFor(window, 30);
     }
 
     TestHost host;
@@ -93,7 +93,7 @@ TEST_F(EditBoxTest, OpensOverTheWindowAtItsAreaWithTheFocusAndItsBackground) {
     EXPECT_EQ(attributes.width, kBoxArea.right - kBoxArea.left);
     EXPECT_EQ(attributes.height, kBoxArea.bottom - kBoxArea.top);
     EXPECT_EQ(host.focus(), box);
-    EXPECT_TRUE(pumpUntil([&] { return host.pixel(box, 99, 0) == x11_test::rgb(kBack); }));
+    EXPECT_TRUE(pumpUntil(window, [&] { return host.pixel(box, 99, 0) == x11_test::rgb(kBack); }));
     EXPECT_EQ(boxText(), "12.5");
 }
 
@@ -120,7 +120,7 @@ TEST_F(EditBoxTest, ShowsTheSelectedTextThenOnlyTheCaretOnceItIsErased) {
     openBox("888");
     const ::Window box = platform::x11::nativeEditBox(log.box);
     // The selection is a block of the text colour as wide as the text.
-    EXPECT_TRUE(pumpUntil([&] { return columnsInTextColour(host, box).size() > 10; }));
+    EXPECT_TRUE(pumpUntil(window, [&] { return columnsInTextColour(host, box).size() > 10; }));
     type({XK_BackSpace});
     const std::vector<int> caret = columnsInTextColour(host, box);
     ASSERT_EQ(caret.size(), 1u);
@@ -141,10 +141,10 @@ TEST_F(EditBoxTest, TypingReplacesTheSelectionAndEditingKeysWork) {
 TEST_F(EditBoxTest, EnterEndsTheEditWithTheTypedText) {
     openBox("100");
     type({XK_3, XK_Return});
-    ASSERT_TRUE(pumpUntil([&] { return !log.entries.empty(); }));
+    ASSERT_TRUE(pumpUntil(window, [&] { return !log.entries.empty(); }));
     EXPECT_EQ(log.entries, std::vector<std::string>{"enter"});
     EXPECT_EQ(log.textAtNotice, "3");
-    x11_test::pumpFor(50);
+    x11_test::pumpFor(window, 50);
     EXPECT_EQ(log.entries.size(), 1u) << "a destroyed box reports nothing more";
 }
 
@@ -152,7 +152,7 @@ TEST_F(EditBoxTest, AClickElsewhereInTheWindowEndsTheEditBeforeThePressArrives) 
     openBox("100");
     host.movePointer(kParentX + 200, kParentY + 150);
     host.clickButton(1);
-    ASSERT_TRUE(pumpUntil([&] { return log.entries.size() == 2; }));
+    ASSERT_TRUE(pumpUntil(window, [&] { return log.entries.size() == 2; }));
     EXPECT_EQ(log.entries, (std::vector<std::string>{"focus lost", "press"}));
 }
 
@@ -168,13 +168,13 @@ TEST_F(EditBoxTest, ClickInsideTheBoxKeepsTheEditAndPlacesTheCaret) {
 TEST_F(EditBoxTest, FocusTakenByAnotherWindowIsReportedOnce) {
     log.destroyOnNotice = false;
     openBox("100");
-    x11_test::pumpFor(20);
+    x11_test::pumpFor(window, 20);
     XSetInputFocus(host.display(), parent, RevertToParent, CurrentTime);
     XSync(host.display(), False);
-    ASSERT_TRUE(pumpUntil([&] { return !log.entries.empty(); }));
+    ASSERT_TRUE(pumpUntil(window, [&] { return !log.entries.empty(); }));
     XSetInputFocus(host.display(), PointerRoot, RevertToParent, CurrentTime);
     XSync(host.display(), False);
-    x11_test::pumpFor(50);
+    x11_test::pumpFor(window, 50);
     EXPECT_EQ(log.entries, std::vector<std::string>{"focus lost"});
 }
 

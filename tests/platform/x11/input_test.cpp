@@ -23,7 +23,7 @@ class InputTest : public ::testing::Test {
         window = platform::createChildWindow(TestHost::handle(parent), 300, 200, Recorder::handle,
                                              &recorder);
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return recorder.count(EventType::Paint) > 0; }));
+        ASSERT_TRUE(pumpUntil(window, [&] { return recorder.count(EventType::Paint) > 0; }));
     }
     void TearDown() override { platform::destroyWindow(window); }
 
@@ -52,7 +52,7 @@ TEST_F(InputTest, ButtonsArriveAsPressesAtTheWindowPositionAndWheelNotchesAtTheS
         recorder.events.clear();
         host.movePointer(kParentX + 20 + offset, kParentY + 30 + offset);
         host.clickButton(c.button);
-        ASSERT_TRUE(pumpUntil([&] { return recorder.count(c.type) == 1; }));
+        ASSERT_TRUE(pumpUntil(window, [&] { return recorder.count(c.type) == 1; }));
         const platform::Event& event = *recorder.last(c.type);
         const bool wheel = c.type == EventType::Wheel;
         EXPECT_EQ(event.position.x, wheel ? kParentX + 20 + offset : 20 + offset);
@@ -68,7 +68,7 @@ TEST_F(InputTest, SidewaysWheelAndPressesOutsideOurWindowGiveNoEvent) {
     host.clickButton(7);
     host.movePointer(kParentX + 310, kParentY + 10);
     host.clickButton(1);
-    x11_test::pumpFor(60);
+    x11_test::pumpFor(window, 60);
     EXPECT_EQ(recorder.count(EventType::ButtonPress) + recorder.count(EventType::Wheel), 0u);
 }
 
@@ -145,6 +145,7 @@ TEST_F(InputTest, SwappedButtonsAreReportedAndThePhysicalPrimaryStaysPrimary) {
 struct Tracking {
     TestHost* host = nullptr;
     ::Window parent = 0;
+    platform::Window* window = nullptr;
     Recorder recorder;
     int passesWithButtonDown = 0;
     size_t paintsDuringTracking = 0;
@@ -161,7 +162,7 @@ struct Tracking {
             ++passesWithButtonDown;
             if (pass == 0) host->destroy(host->createParent(kParentX + 5, kParentY + 5, 20, 20));
             if (pass == 2) host->releaseButton(1);
-            platform::dispatchOnePendingPaint();
+            platform::dispatchOnePendingPaint(window);
             platform::sleepMilliseconds(20);
         }
         paintsDuringTracking = recorder.count(EventType::Paint) - paintsBefore;
@@ -176,10 +177,12 @@ TEST(TrackingLoop, SeesTheButtonHeldUntilReleasedAndPaintsMeanwhile) {
     platform::Window* window = platform::createChildWindow(TestHost::handle(parent), 200, 200,
                                                            Tracking::handle, &tracking);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(pumpUntil([&] { return tracking.recorder.count(EventType::Paint) > 0; }));
+    tracking.window = window;
+    ASSERT_TRUE(pumpUntil(window, [&] { return tracking.recorder.count(EventType::Paint) > 0; }));
     host.movePointer(kParentX + 100, kParentY + 100);
     host.pressButton(1);
-    ASSERT_TRUE(pumpUntil([&] { return tracking.recorder.count(EventType::ButtonPress) == 1; }));
+    ASSERT_TRUE(
+        pumpUntil(window, [&] { return tracking.recorder.count(EventType::ButtonPress) == 1; }));
     EXPECT_EQ(tracking.passesWithButtonDown, 3);
     EXPECT_EQ(tracking.paintsDuringTracking, 1u);
     platform::destroyWindow(window);

@@ -124,17 +124,17 @@ bool TestHost::hasChild(::Window parent, ::Window child) {
     return focused;
 }
 
-bool pumpUntil(const std::function<bool()>& done) {
+bool pumpUntil(platform::Window* window, const std::function<bool()>& done) {
     for (int pass = 0; pass < 200 && !done(); ++pass) {
-        platform::dispatchPendingEvents();
+        platform::dispatchPendingEvents(window);
         if (!done()) platform::sleepMilliseconds(10);
     }
     return done();
 }
 
-void pumpFor(int milliseconds) {
+void pumpFor(platform::Window* window, int milliseconds) {
     for (int waited = 0; waited < milliseconds; waited += 10) {
-        platform::dispatchPendingEvents();
+        platform::dispatchPendingEvents(window);
         platform::sleepMilliseconds(10);
     }
 }

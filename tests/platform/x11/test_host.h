@@ -48,11 +48,11 @@ class TestHost {
     std::vector<::Window> windows_;
 };
 
-// Lets the server deliver, then hands our pending events out (as the host's idle would) until
-// `done` answers true or about two seconds pass; answers `done()`.
-bool pumpUntil(const std::function<bool()>& done);
+// Lets the server deliver, then hands the pending events of `window` out (as its editor's idle
+// would) until `done` answers true or about two seconds pass; answers `done()`.
+bool pumpUntil(platform::Window* window, const std::function<bool()>& done);
 // Pumps for a short while, for checks that something does not happen.
-void pumpFor(int milliseconds);
+void pumpFor(platform::Window* window, int milliseconds);
 
 // Records the events a window receives; a paint fills its area with `paintColour` through a
 // memory device copied to the window, as the frame's back buffer does, unless `drawPaints` is
