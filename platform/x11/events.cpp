@@ -151,6 +151,11 @@ void readPendingEvents() {
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
+        // The keyboard's layout changed: keys typed into our boxes must use the new one.
+        if (event.type == MappingNotify) {
+            XRefreshKeyboardMapping(&event.xmapping);
+            continue;
+        }
         if (EditBox* box = editBoxWithHandle(event.xany.window)) {
             readEditBoxEvent(box, event);
         } else if (Window* window = windowWithHandle(event.xany.window)) {

@@ -1,5 +1,6 @@
-// The edit box over a window: placement, focus, keys typed with XTest, Enter, the focus going
-// elsewhere, and the owner destroying the box from inside its own notification.
+// The edit box over a window: placement, the keyboard focus taken from the host's window and
+// given back however the edit ends, keys typed with XTest (Windows-1252 characters too), Enter,
+// the focus going elsewhere, and the owner destroying the box from inside its own notification.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -176,6 +177,68 @@ TEST_F(EditBoxTest, FocusTakenByAnotherWindowIsReportedOnce) {
     XSync(host.display(), False);
     x11_test::pumpFor(window, 50);
     EXPECT_EQ(log.entries, std::vector<std::string>{"focus lost"});
+}
+
+// Hosts bind plain keys to shortcuts of their own, and keys go to the window holding the focus:
+// the box takes it from the host's window, and gives it back however the edit ends.
+TEST_F(EditBoxTest, TakesTheFocusFromTheHostsWindowAndGivesItBackWhenTheEditEnds) {
+    enum class End { Enter, ClickElsewhere, Destroyed };
+    for (const End end : {End::Enter, End::ClickElsewhere, End::Destroyed}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        XSetInputFocus(host.display(), parent, RevertToParent, CurrentTime);
+        XSync(host.display(), False);
+        log = Log{};
+        openBox("100");
+        EXPECT_EQ(host.focus(), platform::x11::nativeEditBox(log.box));
+        type({XK_4, XK_2});
+        EXPECT_EQ(boxText(), "42") << "the keys reached the box, not the host's window";
+        switch (end) {
+        case End::Enter:
+            type({XK_Return});
+            break;
+        case End::ClickElsewhere:
+            host.movePointer(kParentX + 200, kParentY + 150);
+            host.clickButton(1);
+            x11_test::pumpFor(window, 30);
+            break;
+        case End::Destroyed: // the editor closes while editing
+            platform::destroyEditBox(log.box);
+            log.box = nullptr;
+            break;
+        }
+        ASSERT_EQ(log.box, nullptr) << "the edit ended";
+        EXPECT_EQ(host.focus(), parent);
+    }
+}
+
+TEST_F(EditBoxTest, FocusGivenElsewhereMeanwhileStaysThere) {
+    const ::Window elsewhere = host.createParent(500, 400, 50, 50);
+    XSetInputFocus(host.display(), parent, RevertToParent, CurrentTime);
+    openBox("100");
+    XSetInputFocus(host.display(), elsewhere, RevertToParent, CurrentTime);
+    XSync(host.display(), False);
+    ASSERT_TRUE(pumpUntil(window, [&] { return log.box == nullptr; })) << "focus lost ends it";
+    EXPECT_EQ(host.focus(), elsewhere);
+}
+
+// The box's text is Windows-1252, one byte a character, in and out and as typed.
+TEST_F(EditBoxTest, KeepsAndTypesWindows1252Characters) {
+    const auto selectionWidth = [&](const char* text) {
+        openBox(text);
+        const ::Window box = platform::x11::nativeEditBox(log.box);
+        pumpUntil(window, [&] { return !columnsInTextColour(host, box).empty(); });
+        return columnsInTextColour(host, box).size();
+    };
+    const size_t plain = selectionWidth("25");
+    platform::destroyEditBox(log.box);
+    // The selection block is as wide as the text, the degree sign included.
+    EXPECT_GT(selectionWidth("25\xB0"), plain);
+    EXPECT_EQ(boxText(), "25\xB0");
+    type({XK_End});
+    for (KeySym symbol : {XK_degree, XK_space, XK_mu, XK_eacute, XK_EuroSign})
+        host.typeSymbol(symbol);
+    x11_test::pumpFor(window, 30);
+    EXPECT_EQ(boxText(), "25\xB0\xB0 \xB5\xE9\x80");
 }
 
 TEST_F(EditBoxTest, TextIsCutTo255CharactersAndCopiedWithinTheBuffer) {

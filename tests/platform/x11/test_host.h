@@ -36,6 +36,9 @@ class TestHost {
     void pressKey(KeySym symbol);
     void releaseKey(KeySym symbol);
     void typeKey(KeySym symbol);
+    // Types a key for a symbol the keyboard map may lack, bound to a free key until the host
+    // goes (clients read the new map only when they next look a key up).
+    void typeSymbol(KeySym symbol);
 
     // One pixel of a window, as 0xRRGGBB.
     unsigned long pixel(::Window window, int x, int y);
@@ -46,6 +49,7 @@ class TestHost {
   private:
     Display* display_;
     std::vector<::Window> windows_;
+    std::vector<KeyCode> boundKeys_;
 };
 
 // Lets the server deliver, then hands the pending events of `window` out (as its editor's idle
