@@ -44,9 +44,9 @@ bool AEffGUIEditor::getRect(EditorRect** out) {
 // pump only the redraw happens: a press must not reach a view while a control tracks the mouse.
 void AEffGUIEditor::idle() {
     if (inPumpIdle) return;
-    if (!holdingEventsBack) {
+    if (!holdingEventsBack && frame) {
         const std::shared_ptr<bool> stillAlive = alive;
-        platform::dispatchPendingEvents();
+        platform::dispatchPendingEvents(frame->platformWindow());
         if (!*stillAlive) return;
     }
     if (frame) frame->idle();
@@ -101,7 +101,7 @@ void AEffGUIEditor::pumpIdle() {
     holdingEventsBack = true;
     idle();
     holdingEventsBack = false;
-    platform::dispatchOnePendingPaint();
+    if (frame) platform::dispatchOnePendingPaint(frame->platformWindow());
     nextIdleTime = now + kIdleInterval;
     inPumpIdle = true;
     const std::shared_ptr<bool> stillAlive = alive;

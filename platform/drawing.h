@@ -66,8 +66,9 @@ void setClip(Device* device, const Rect& area);
 void moveTo(Device* device, Point to);
 void lineTo(Device* device, Point to); // leaves out the pixel at `to`
 void fillRect(Device* device, const Rect& area, Brush* brush);
-// One line of text in `area`, centred vertically, aligned horizontally, clipped to `area`;
-// with the opaque background mode the text's cell is first painted in the background colour.
+// One line of Windows-1252 text in `area`, centred vertically, aligned horizontally, clipped to
+// `area`; with the opaque background mode the text's cell is first painted in the background
+// colour.
 void drawText(Device* device, const char* text, const Rect& area, TextAlign align);
 
 // --- Copies between devices
@@ -85,6 +86,7 @@ int32_t imageHeight(const Image* image);
 // Image drawing, each from `sourceOrigin` of the image into `area` of the device, unscaled.
 void drawImage(Device* device, const Rect& area, Image* image, Point sourceOrigin);
 // Source-over with the image's premultiplied alpha (when perPixelAlpha) and a constant alpha.
+// Like the next one, it draws nothing at all when the source area passes an edge of the image.
 void blendImage(Device* device, const Rect& area, Image* image, Point sourceOrigin,
                 uint8_t constantAlpha, bool perPixelAlpha);
 // Copies every pixel whose colour differs from `key`.

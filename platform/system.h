@@ -21,7 +21,8 @@ struct Cursor;
 enum class EventType {
     Paint,       // `area`: the damaged rectangle, window coordinates; `device` paints it
     ButtonPress, // `position`: window coordinates
-    Wheel,       // `position`: screen coordinates; `wheelDelta`: 120 per notch, away from the user
+    Wheel,       // `position`: screen coordinates; `wheelDelta`: 120 per notch, away from the user;
+                 // after the handler, the parent window gets the notch too
     Destroy,     // the window is going away from outside
     DragEnter,   // `position`: screen coordinates; `itemCount`: items the drag carries
     DragMove,
@@ -51,11 +52,15 @@ void resizeWindow(Window* window, int32_t width, int32_t height); // keeps the p
 Rect windowScreenRect(Window* window);
 Device* getWindowDevice(Window* window);
 void releaseWindowDevice(Window* window, Device* device);
-// Dispatches at most one pending paint of the calling thread's windows.
-void dispatchOnePendingPaint();
-// Hands every pending event of the calling thread's windows to its handler. The editor's idle
-// calls it: where the host's own loop already delivers window events, it does nothing.
-void dispatchPendingEvents();
+// Each window's events wait for that window's own dispatch: the idle of one editor never hands
+// an event to another editor's window, whose events stay queued until its own idle.
+// Paints `window` when part of it waits for a paint; nothing else is handed out. The idle pump
+// inside a control's tracking loop calls it.
+void dispatchOnePendingPaint(Window* window);
+// Hands the pending events of `window` and of its edit boxes to their handlers, in the order
+// they arrived, then paints what waits for a paint. The editor's idle calls it; where the
+// host's own loop already delivers window events, it does nothing.
+void dispatchPendingEvents(Window* window);
 // Drag events reach the window's handler only while it is a drop target.
 void setDropTarget(Window* window, bool enabled);
 
@@ -68,10 +73,11 @@ struct InputState {
     bool control;
     bool alt;
 };
+// What the system reports at the moment of asking, whatever has become of our windows.
 InputState inputState();
 bool buttonsSwapped(); // the user swapped the primary and secondary buttons
 Point pointerScreenPosition();
-uint32_t doubleClickTime(); // milliseconds
+uint32_t doubleClickTime(); // milliseconds; the desktop's setting where there is one
 
 // --- Time
 uint32_t tickCount(); // milliseconds, wrapping
@@ -102,7 +108,8 @@ bool findResource(const char* type, int32_t number, ResourceBytes& found);
 // A plain bitmap resource (no alpha); null when there is none. The caller destroys it.
 Image* loadBitmapResource(int32_t number);
 
-// --- Single-line edit box over a window
+// --- Single-line edit box over a window. Its text is 8-bit Windows-1252, as all text of the
+// toolkit; the box's notifications are handed out by its window's dispatchPendingEvents.
 enum class EditBoxEvent { FocusLost, Enter };
 using EditBoxHandler = void (*)(void* owner, EditBoxEvent event);
 struct EditBoxStyle {
@@ -112,7 +119,8 @@ struct EditBoxStyle {
     Colour textColour;
     Colour backColour;
 };
-// Opens with `text` (at most 255 characters kept), all of it selected, holding the keyboard focus.
+// Opens with `text` (at most 255 characters kept), all of it selected, holding the keyboard
+// focus; destroying the box gives the focus back to where it was, if the box still holds it.
 EditBox* createEditBox(Window* parent, const Rect& area, const char* text,
                        const EditBoxStyle& style, EditBoxHandler handler, void* owner);
 // Copies at most size - 1 characters and a terminator.

@@ -1,9 +1,11 @@
 // Simulated single-line edit boxes: a test reads what a box shows, types into it and ends it.
+// The text is kept as the bytes given and typed, as the real boxes keep Windows-1252 text.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "platform/headless/state.h"
 
 namespace platform {
 
@@ -55,6 +57,7 @@ void destroyEditBox(EditBox* box) {
     if (!box) return;
     auto& boxes = openBoxes();
     boxes.erase(std::remove(boxes.begin(), boxes.end(), box), boxes.end());
+    headless::forgetNotices(box);
     delete box;
 }
 
@@ -82,6 +85,16 @@ void typeInto(EditBox* box, const std::string& text) {
 
 void signal(EditBox* box, EditBoxEvent event) {
     if (box && box->handler) box->handler(box->owner, event);
+}
+
+void post(EditBox* box, EditBoxEvent event) {
+    if (box) queueNotice(box->parent, box, event);
+}
+
+void detachEditBoxes(Window* window) {
+    for (EditBox* box : openBoxes()) {
+        if (box->parent == window) box->parent = nullptr;
+    }
 }
 
 } // namespace headless

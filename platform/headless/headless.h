@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/inspect.h"
+#include "platform/cairo/inspect.h"
 #include "platform/platform.h"
 
 namespace platform::headless {
@@ -44,7 +44,13 @@ Device* windowPixels(Window* window);
 bool isDropTarget(Window* window);
 // Delivers an event to the window's handler at once and answers what the handler answered.
 bool deliver(Window* window, const Event& event);
-// Queues a paint of `area`; dispatchOnePendingPaint delivers it with a window device.
+// Queues an event for the window's handler; dispatchPendingEvents of that window, and only of
+// that one, hands it out, in the order posted.
+void post(Window* window, const Event& event);
+size_t postedEvents(Window* window); // events and edit box notifications waiting
+
+// Queues a paint of `area`; dispatchOnePendingPaint of the window delivers it with a window
+// device.
 void invalidate(Window* window, const Rect& area);
 size_t pendingPaints();
 
@@ -64,7 +70,11 @@ const EditBoxStyle& editBoxStyle(EditBox* box);
 bool editBoxAllSelected(EditBox* box);
 // Replaces the selection (or appends) as typing would; the text stays within 255 characters.
 void typeInto(EditBox* box, const std::string& text);
+// Hands a notification to the box's handler at once.
 void signal(EditBox* box, EditBoxEvent event);
+// Queues a notification behind the events of the box's window, for that window's
+// dispatchPendingEvents; a box whose window is gone (or that was made without one) gets none.
+void post(EditBox* box, EditBoxEvent event);
 
 // --- Thread services
 int32_t threadServicesDepth();

@@ -1,7 +1,7 @@
 // Resources: those a test or tool added, then the ones compiled into the library.
+#include "platform/embedded/embedded_lookup.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/state.h"
-#include "platform/linux/embedded_lookup.h"
 
 namespace platform {
 
@@ -13,7 +13,7 @@ bool findResource(const char* type, int32_t number, ResourceBytes& found) {
         found = ResourceBytes{entry->second.data(), entry->second.size()};
         return true;
     }
-    return linux_detail::findEmbeddedResource(type, number, found);
+    return embedded::findResource(type, number, found);
 }
 
 Image* loadBitmapResource(int32_t number) {

@@ -39,5 +39,11 @@ struct SimulatedState {
 
 SimulatedState& state();
 
+// Between the windows and their edit boxes: a box's notifications wait in its window's queue,
+// and a window destroyed before its boxes leaves them without one.
+void queueNotice(Window* window, EditBox* box, EditBoxEvent notice);
+void forgetNotices(EditBox* box);
+void detachEditBoxes(Window* window);
+
 } // namespace headless
 } // namespace platform

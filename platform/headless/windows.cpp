@@ -5,10 +5,18 @@
 #include <map>
 #include <vector>
 
+#include "platform/cairo/cairo_device.h"
 #include "platform/headless/headless.h"
-#include "platform/linux/cairo_device.h"
+#include "platform/headless/state.h"
 
 namespace platform {
+
+// An event posted for the window's handler, or a notification for one of its edit boxes.
+struct Posted {
+    Event event;
+    EditBox* box;
+    EditBoxEvent notice;
+};
 
 struct Window {
     void* parent;
@@ -17,6 +25,7 @@ struct Window {
     Device* pixels; // the window's surface
     bool dropTarget;
     std::deque<Rect> pendingPaints;
+    std::deque<Posted> posted; // handed out by dispatchPendingEvents of this window
 };
 
 namespace {
@@ -31,6 +40,11 @@ WindowRegistry& registry() {
     return windows;
 }
 
+bool stillOpen(const Window* window) {
+    const auto& open = registry().open;
+    return std::find(open.begin(), open.end(), window) != open.end();
+}
+
 Point originOf(const Window* window) {
     auto found = registry().parentOrigins.find(window->parent);
     return found == registry().parentOrigins.end() ? Point{0, 0} : found->second;
@@ -41,7 +55,8 @@ Point originOf(const Window* window) {
 Window* createChildWindow(void* parent, int32_t width, int32_t height, EventHandler handler,
                           void* owner) {
     if (!parent) return nullptr;
-    auto* window = new Window{parent, handler, owner, createMemoryDevice(width, height), false, {}};
+    auto* window =
+        new Window{parent, handler, owner, createMemoryDevice(width, height), false, {}, {}};
     // A window that has just been shown needs painting, as on a display.
     window->pendingPaints.push_back(Rect{0, 0, width, height});
     registry().open.push_back(window);
@@ -52,6 +67,7 @@ void destroyWindow(Window* window) {
     if (!window) return;
     auto& open = registry().open;
     open.erase(std::remove(open.begin(), open.end(), window), open.end());
+    headless::detachEditBoxes(window);
     destroyMemoryDevice(window->pixels);
     delete window;
 }
@@ -73,31 +89,39 @@ Rect windowScreenRect(Window* window) {
 
 Device* getWindowDevice(Window* window) {
     if (!window || !window->pixels) return nullptr;
-    return linux_detail::createDevice(window->pixels->surface);
+    return cairo_detail::createDevice(window->pixels->surface);
 }
 
 void releaseWindowDevice(Window*, Device* device) {
-    linux_detail::destroyDevice(device);
+    cairo_detail::destroyDevice(device);
 }
 
 void setDropTarget(Window* window, bool enabled) {
     if (window) window->dropTarget = enabled;
 }
 
-void dispatchOnePendingPaint() {
-    for (Window* window : registry().open) {
-        if (window->pendingPaints.empty()) continue;
-        Event paint{EventType::Paint, window->pendingPaints.front(), {0, 0}, 0, 0, nullptr};
-        window->pendingPaints.pop_front();
-        paint.device = getWindowDevice(window);
-        if (window->handler) window->handler(window->owner, paint);
-        releaseWindowDevice(window, paint.device);
-        return;
-    }
+void dispatchOnePendingPaint(Window* window) {
+    if (!window || window->pendingPaints.empty()) return;
+    Event paint{EventType::Paint, window->pendingPaints.front(), {0, 0}, 0, 0, nullptr};
+    window->pendingPaints.pop_front();
+    paint.device = getWindowDevice(window);
+    if (window->handler) window->handler(window->owner, paint);
+    releaseWindowDevice(window, paint.device);
 }
 
-// Simulated windows get their events only as a test delivers them.
-void dispatchPendingEvents() {}
+// Only what a test posted for this window: its paints wait for dispatchOnePendingPaint, so that
+// a test decides when a window is first painted. A handler may destroy the window or a box.
+void dispatchPendingEvents(Window* window) {
+    while (window && stillOpen(window) && !window->posted.empty()) {
+        const Posted next = window->posted.front();
+        window->posted.pop_front();
+        if (next.box) {
+            headless::signal(next.box, next.notice);
+        } else if (window->handler) {
+            window->handler(window->owner, next.event);
+        }
+    }
+}
 
 namespace headless {
 
@@ -127,6 +151,27 @@ bool deliver(Window* window, const Event& event) {
                            event.type == EventType::DragLeave || event.type == EventType::Drop;
     if (dragEvent && !window->dropTarget) return false;
     return window->handler(window->owner, event);
+}
+
+void post(Window* window, const Event& event) {
+    if (window) window->posted.push_back(Posted{event, nullptr, EditBoxEvent::FocusLost});
+}
+
+size_t postedEvents(Window* window) {
+    return window ? window->posted.size() : 0;
+}
+
+void queueNotice(Window* window, EditBox* box, EditBoxEvent notice) {
+    if (window) window->posted.push_back(Posted{Event{}, box, notice});
+}
+
+void forgetNotices(EditBox* box) {
+    for (Window* window : registry().open) {
+        auto& posted = window->posted;
+        posted.erase(std::remove_if(posted.begin(), posted.end(),
+                                    [box](const Posted& p) { return p.box == box; }),
+                     posted.end());
+    }
 }
 
 void invalidate(Window* window, const Rect& area) {

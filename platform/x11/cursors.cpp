@@ -8,6 +8,7 @@
 
 #include "platform/system.h"
 #include "platform/x11/display.h"
+#include "platform/x11/process_state.h"
 #include "platform/x11/window_state.h"
 
 namespace platform {
@@ -15,29 +16,28 @@ namespace platform {
 struct Cursor {
     CursorShape shape;
     unsigned int fontShape;
-    ::Cursor handle; // made on the open connection when first shown; 0 until then
 };
 
 namespace {
 
 // The X cursor font has no diagonal double arrows: its corner arrows stand in for them.
 Cursor cursors[] = {
-    {CursorShape::Arrow, XC_left_ptr, 0},
-    {CursorShape::Wait, XC_watch, 0},
-    {CursorShape::ResizeHorizontal, XC_sb_h_double_arrow, 0},
-    {CursorShape::ResizeVertical, XC_sb_v_double_arrow, 0},
-    {CursorShape::Move, XC_fleur, 0},
-    {CursorShape::ResizeNorthEastSouthWest, XC_bottom_left_corner, 0},
-    {CursorShape::ResizeNorthWestSouthEast, XC_bottom_right_corner, 0},
-    {CursorShape::NotAllowed, XC_X_cursor, 0},
-    {CursorShape::Hand, XC_hand2, 0},
+    {CursorShape::Arrow, XC_left_ptr},
+    {CursorShape::Wait, XC_watch},
+    {CursorShape::ResizeHorizontal, XC_sb_h_double_arrow},
+    {CursorShape::ResizeVertical, XC_sb_v_double_arrow},
+    {CursorShape::Move, XC_fleur},
+    {CursorShape::ResizeNorthEastSouthWest, XC_bottom_left_corner},
+    {CursorShape::ResizeNorthWestSouthEast, XC_bottom_right_corner},
+    {CursorShape::NotAllowed, XC_X_cursor},
+    {CursorShape::Hand, XC_hand2},
 };
+static_assert(std::size(cursors) == x11_detail::kCursorShapeCount);
 
-Cursor* chosen = nullptr;
-
-::Cursor handleOf(Display* display, Cursor* cursor) {
-    if (!cursor->handle) cursor->handle = XCreateFontCursor(display, cursor->fontShape);
-    return cursor->handle;
+::Cursor handleOf(Display* display, const Cursor* cursor) {
+    ::Cursor& handle = x11_detail::process.cursorHandles[cursor - cursors];
+    if (!handle) handle = XCreateFontCursor(display, cursor->fontShape);
+    return handle;
 }
 
 } // namespace
@@ -45,14 +45,14 @@ Cursor* chosen = nullptr;
 namespace x11_detail {
 
 void applyCurrentCursor(Display* display, ::Window window) {
-    if (!display || !chosen) return;
-    XDefineCursor(display, window, handleOf(display, chosen));
+    if (!display || !process.chosenCursor) return;
+    XDefineCursor(display, window, handleOf(display, process.chosenCursor));
 }
 
 void releaseCursors(Display* display) {
-    for (Cursor& cursor : cursors) {
-        if (cursor.handle && display) XFreeCursor(display, cursor.handle);
-        cursor.handle = 0;
+    for (::Cursor& handle : process.cursorHandles) {
+        if (handle && display) XFreeCursor(display, handle);
+        handle = 0;
     }
 }
 
@@ -64,15 +64,16 @@ Cursor* systemCursor(CursorShape shape) {
 }
 
 Cursor* currentCursor() {
+    Cursor* chosen = x11_detail::process.chosenCursor;
     return chosen ? chosen : systemCursor(CursorShape::Arrow);
 }
 
 void setCursor(Cursor* cursor) {
     if (!cursor) return;
-    chosen = cursor;
+    x11_detail::process.chosenCursor = cursor;
     Display* display = x11_detail::currentDisplay();
     if (!display) return;
-    for (Window* window : x11_detail::openWindows()) {
+    for (Window* window : x11_detail::process.windows) {
         if (!window->gone) x11_detail::applyCurrentCursor(display, window->handle);
     }
     XFlush(display);

@@ -5,23 +5,11 @@
 #include <cerrno>
 
 #include "platform/x11/cursors.h"
+#include "platform/x11/process_state.h"
 #include "platform/x11/x11.h"
 
 namespace platform::x11_detail {
 namespace {
-
-struct Connection {
-    Display* display = nullptr;
-    int32_t users = 0;
-    uint32_t opened = 0;
-    uint64_t errors = 0;
-    XErrorHandler previousHandler = nullptr;
-};
-
-Connection& connection() {
-    static Connection shared;
-    return shared;
-}
 
 // A local server whose queue of waiting connections is full for a moment refuses at once
 // (EAGAIN) rather than waiting: a few quick retries get through.
@@ -35,32 +23,40 @@ Display* openWithRetries() {
     return nullptr;
 }
 
-// Xlib has one error handler per process, shared with the host: errors on other connections go
-// on to whatever handler was there before ours.
+// Errors on our connection are counted and go no further: the host may destroy our windows
+// under us at any time, and Xlib's default handler would end the process. Errors on the host's
+// connections go on to the handler that was there before ours. A host handler installed after
+// ours that passes errors on to its predecessor leads back here: that round ends at once
+// instead of going round for ever.
 int handleError(Display* display, XErrorEvent* error) {
-    Connection& c = connection();
-    if (display == c.display) {
-        ++c.errors;
+    if (display && display == process.connection.display) {
+        ++process.connection.errors;
         return 0;
     }
-    return c.previousHandler ? c.previousHandler(display, error) : 0;
+    ErrorHandling& handling = process.errorHandling;
+    if (handling.passingOn || !handling.previous) return 0;
+    handling.passingOn = true;
+    const int result = handling.previous(display, error);
+    handling.passingOn = false;
+    return result;
 }
 
 void installErrorHandler() {
-    connection().previousHandler = XSetErrorHandler(handleError);
+    const XErrorHandler current = XSetErrorHandler(handleError);
+    if (current != handleError) process.errorHandling.previous = current;
 }
 
 // Puts the earlier handler back unless someone replaced ours meanwhile; then theirs stays and
-// ours, still in their chain, keeps forwarding.
+// ours, still in their chain, keeps passing errors on.
 void removeErrorHandler() {
-    const XErrorHandler current = XSetErrorHandler(connection().previousHandler);
+    const XErrorHandler current = XSetErrorHandler(process.errorHandling.previous);
     if (current != handleError) XSetErrorHandler(current);
 }
 
 } // namespace
 
 Display* acquireDisplay() {
-    Connection& c = connection();
+    Connection& c = process.connection;
     if (!c.display) {
         c.display = openWithRetries();
         if (!c.display) return nullptr;
@@ -72,7 +68,7 @@ Display* acquireDisplay() {
 }
 
 void releaseDisplay() {
-    Connection& c = connection();
+    Connection& c = process.connection;
     if (c.users == 0 || --c.users > 0) return;
     releaseCursors(c.display);
     XSync(c.display, False);
@@ -82,11 +78,11 @@ void releaseDisplay() {
 }
 
 Display* currentDisplay() {
-    return connection().display;
+    return process.connection.display;
 }
 
 uint64_t errorCount() {
-    return connection().errors;
+    return process.connection.errors;
 }
 
 } // namespace platform::x11_detail
@@ -97,7 +93,10 @@ bool connectionOpen() {
     return x11_detail::currentDisplay() != nullptr;
 }
 uint32_t connectionsOpened() {
-    return x11_detail::connection().opened;
+    return x11_detail::process.connection.opened;
+}
+uint64_t errorsIgnored() {
+    return x11_detail::errorCount();
 }
 
 } // namespace platform::x11

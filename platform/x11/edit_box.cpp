@@ -1,6 +1,6 @@
 // A single-line edit box of our own: a child window of the frame's window holding the keyboard
 // focus, drawn with the platform's cairo drawing into a memory device and copied to the window
-// in one piece. It keeps plain ASCII text, as the editor's value fields hold numbers.
+// in one piece. Its text is Windows-1252, one byte a character.
 #include "platform/x11/xlib.h"
 
 #include <X11/Xutil.h>
@@ -11,13 +11,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
-#include "platform/linux/cairo_device.h"
+#include "platform/cairo/cairo_device.h"
 #include "platform/x11/display.h"
 #include "platform/x11/edit_box.h"
 #include "platform/x11/edit_text.h"
 #include "platform/x11/events.h"
+#include "platform/x11/process_state.h"
+#include "platform/x11/typed_character.h"
 #include "platform/x11/window_state.h"
 #include "platform/x11/x11.h"
 
@@ -25,6 +26,7 @@ namespace platform {
 
 struct EditBox {
     ::Window handle;
+    Window* parent; // null once the parent window is destroyed before the box
     ::Cursor textCursor;
     cairo_surface_t* surface;
     Device* buffer; // the box is drawn here, then copied to the window
@@ -33,24 +35,18 @@ struct EditBox {
     EditBoxStyle style;
     x11_detail::EditText text;
     bool focused;
-    bool gone; // destroyed with its parent from outside
+    bool damaged; // drawn at its window's next dispatch or paint
+    bool gone;    // destroyed with its parent from outside
+    // Where the keyboard focus was when the box took it; it goes back there when the box ends.
+    ::Window previousFocus;
+    int previousRevert;
     EditBoxHandler handler;
     void* owner;
 };
 
 namespace {
 
-std::vector<EditBox*>& openBoxes() {
-    static std::vector<EditBox*> boxes;
-    return boxes;
-}
-
-EditBox* boxWithHandle(::Window handle) {
-    for (EditBox* box : openBoxes()) {
-        if (box->handle == handle && !box->gone) return box;
-    }
-    return nullptr;
-}
+using x11_detail::process;
 
 ::Window createBoxWindow(Display* display, ::Window parent, const Rect& area) {
     XSetWindowAttributes attributes{};
@@ -69,14 +65,19 @@ Font* createBoxFont(const EditBox& box) {
     return createFont(description);
 }
 
+Rect boxArea(const EditBox* box) {
+    return Rect{0, 0, x11_detail::deviceWidth(box->buffer), x11_detail::deviceHeight(box->buffer)};
+}
+
 void render(EditBox* box) {
+    box->damaged = false;
     if (box->gone) return;
     Device* device = box->buffer;
-    const Rect area{0, 0, x11_detail::deviceWidth(device), x11_detail::deviceHeight(device)};
+    const Rect area = boxArea(box);
     x11_detail::drawEditText(device, area, box->text, box->style, box->font, box->focused);
-    Device* window = linux_detail::createDevice(box->surface);
+    Device* window = cairo_detail::createDevice(box->surface);
     copyPixels(window, area, device, Point{0, 0});
-    linux_detail::destroyDevice(window);
+    cairo_detail::destroyDevice(window);
     cairo_surface_flush(box->surface);
     XFlush(x11_detail::currentDisplay());
 }
@@ -86,23 +87,35 @@ void takeFocus(EditBox* box) {
     box->focused = true;
 }
 
+// The focus goes back where it was only while the box still holds it: when the user has given
+// it to another window meanwhile, it stays there. A window that has gone since costs one
+// ignored error, and the server then reverts the focus to our window's parent chain.
+void giveFocusBack(Display* display, EditBox* box) {
+    if (box->gone) return;
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus != box->handle) return;
+    XSetInputFocus(display, box->previousFocus, box->previousRevert, CurrentTime);
+}
+
 void loseFocus(EditBox* box) {
     if (!box->focused) return;
     box->focused = false;
-    x11_detail::queueEditBoxEvent(box, EditBoxEvent::FocusLost);
-    render(box);
+    box->damaged = true;
+    x11_detail::queueEditBoxNotice(box, box->parent, EditBoxEvent::FocusLost);
 }
 
 // Keys the box acts on; the rest (Tab, Escape, function keys) it keeps and ignores.
 void handleKey(EditBox* box, XKeyEvent& key) {
-    char typed[8] = {};
+    char ignored[8];
     KeySym symbol = NoSymbol;
-    const int count = XLookupString(&key, typed, sizeof typed - 1, &symbol, nullptr);
+    XLookupString(&key, ignored, sizeof ignored, &symbol, nullptr);
     x11_detail::EditText& text = box->text;
     switch (symbol) {
     case XK_Return:
     case XK_KP_Enter:
-        x11_detail::queueEditBoxEvent(box, EditBoxEvent::Enter);
+        x11_detail::queueEditBoxNotice(box, box->parent, EditBoxEvent::Enter);
         return;
     case XK_BackSpace:
         text.eraseBackwards();
@@ -128,7 +141,9 @@ void handleKey(EditBox* box, XKeyEvent& key) {
         text.moveEnd();
         break;
     default:
-        if (count == 1) text.type(typed[0]);
+        if (const int32_t byte = x11_detail::windows1252FromKeysym(symbol); byte >= 0) {
+            text.type(static_cast<char>(byte));
+        }
         break;
     }
     render(box);
@@ -136,9 +151,8 @@ void handleKey(EditBox* box, XKeyEvent& key) {
 
 void handlePress(EditBox* box, const XButtonEvent& press) {
     if (press.button < Button1 || press.button > Button3) return;
-    const Rect area{0, 0, x11_detail::deviceWidth(box->buffer),
-                    x11_detail::deviceHeight(box->buffer)};
-    box->text.placeCaret(x11_detail::caretIndexAt(box->text, area, box->style, box->font, press.x));
+    box->text.placeCaret(
+        x11_detail::caretIndexAt(box->text, boxArea(box), box->style, box->font, press.x));
     takeFocus(box);
     render(box);
 }
@@ -153,17 +167,41 @@ bool focusChangeCounts(const XFocusChangeEvent& change) {
 
 namespace x11_detail {
 
-bool handleEditBoxEvent(XEvent& event) {
-    EditBox* box = boxWithHandle(event.xany.window);
-    if (!box) return false;
+EditBox* editBoxWithHandle(::Window handle) {
+    for (EditBox* box : process.editBoxes) {
+        if (box->handle == handle && !box->gone) return box;
+    }
+    return nullptr;
+}
+
+void readEditBoxEvent(EditBox* box, const XEvent& event) {
     switch (event.type) {
     case Expose:
-        render(box);
+        box->damaged = true;
         break;
+    case DestroyNotify:
+        if (event.xdestroywindow.window != box->handle) break;
+        box->gone = true;
+        cairo_surface_finish(box->surface);
+        break;
+    case KeyPress:
+    case kButtonPressEvent:
+    case FocusIn:
+    case FocusOut:
+        if (box->parent) queueEditBoxInput(box, box->parent, event);
+        break;
+    default:
+        break;
+    }
+}
+
+void handleEditBoxInput(EditBox* box, XEvent& event) {
+    if (box->gone) return;
+    switch (event.type) {
     case KeyPress:
         handleKey(box, event.xkey);
         break;
-    case x11_detail::kButtonPressEvent:
+    case kButtonPressEvent:
         handlePress(box, event.xbutton);
         break;
     case FocusIn:
@@ -172,23 +210,31 @@ bool handleEditBoxEvent(XEvent& event) {
     case FocusOut:
         if (focusChangeCounts(event.xfocus)) loseFocus(box);
         break;
-    case DestroyNotify:
-        box->gone = true;
-        cairo_surface_finish(box->surface);
-        break;
     default:
         break;
     }
-    return true;
+}
+
+void repaintEditBoxes(Window* window) {
+    const std::vector<EditBox*> boxes = process.editBoxes;
+    for (EditBox* box : boxes) {
+        if (box->parent == window && box->damaged) render(box);
+    }
 }
 
 void pressOutsideEditBoxes() {
-    for (EditBox* box : openBoxes())
+    for (EditBox* box : process.editBoxes)
         loseFocus(box);
 }
 
 void notifyEditBox(EditBox* box, EditBoxEvent event) {
     if (box->handler) box->handler(box->owner, event);
+}
+
+void detachEditBoxes(Window* window) {
+    for (EditBox* box : process.editBoxes) {
+        if (box->parent == window) box->parent = nullptr;
+    }
 }
 
 } // namespace x11_detail
@@ -202,6 +248,7 @@ EditBox* createEditBox(Window* parent, const Rect& area, const char* text,
     if (!display) return nullptr;
     auto* box = new EditBox{};
     box->handle = createBoxWindow(display, parent->handle, area);
+    box->parent = parent;
     box->textCursor = XCreateFontCursor(display, XC_xterm);
     XDefineCursor(display, box->handle, box->textCursor);
     XWindowAttributes attributes;
@@ -216,7 +263,8 @@ EditBox* createEditBox(Window* parent, const Rect& area, const char* text,
     box->text.reset(text ? text : "");
     box->handler = handler;
     box->owner = owner;
-    openBoxes().push_back(box);
+    XGetInputFocus(display, &box->previousFocus, &box->previousRevert);
+    process.editBoxes.push_back(box);
     XMapWindow(display, box->handle);
     takeFocus(box);
     render(box);
@@ -233,10 +281,11 @@ void editBoxText(EditBox* box, char* text, size_t size) {
 
 void destroyEditBox(EditBox* box) {
     if (!box) return;
-    auto& boxes = openBoxes();
+    auto& boxes = process.editBoxes;
     boxes.erase(std::remove(boxes.begin(), boxes.end(), box), boxes.end());
     x11_detail::forgetEventsOf(box);
     Display* display = x11_detail::currentDisplay();
+    giveFocusBack(display, box);
     cairo_surface_destroy(box->surface);
     if (!box->gone) XDestroyWindow(display, box->handle);
     XFreeCursor(display, box->textCursor);

@@ -21,7 +21,9 @@ bool EditText::dropSelection() {
 }
 
 void EditText::type(char character) {
-    if (character < 0x20 || character > 0x7E) return;
+    const auto byte = static_cast<unsigned char>(character);
+    if (byte < 0x20 || byte == 0x7F) return; // control characters
+
     dropSelection();
     if (text_.size() >= kMaxLength) return;
     text_.insert(caret_, 1, character);

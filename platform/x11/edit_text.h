@@ -1,4 +1,5 @@
-// The text of an edit box with its caret and whole-text selection, and how it is drawn.
+// The text of an edit box with its caret and whole-text selection, and how it is drawn. The text
+// is Windows-1252, one byte a character, as the toolkit hands it in and takes it back.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +15,8 @@ class EditText {
 
     // New text, cut to kMaxLength, all of it selected.
     void reset(const std::string& text);
-    // Replaces the selection, or inserts at the caret; only printable ASCII is taken.
+    // Replaces the selection, or inserts at the caret; a Windows-1252 byte, control characters
+    // refused.
     void type(char character);
     void eraseBackwards(); // BackSpace
     void eraseForwards();  // Delete

@@ -2,13 +2,13 @@
 // The text is placed exactly as drawText places it, so the selection and caret line up with it.
 #include <cmath>
 
-#include "platform/linux/cairo_device.h"
+#include "platform/cairo/cairo_device.h"
 #include "platform/x11/edit_text.h"
 
 namespace platform::x11_detail {
 namespace {
 
-using Placement = linux_detail::TextPlacement;
+using Placement = cairo_detail::TextPlacement;
 
 // Measures with the same font set-up and placement as drawText.
 class Measure {
@@ -16,7 +16,7 @@ class Measure {
     explicit Measure(Font* font) {
         surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
         cr_ = cairo_create(surface_);
-        linux_detail::applyFont(cr_, font);
+        cairo_detail::applyFont(cr_, font);
     }
     ~Measure() {
         cairo_destroy(cr_);
@@ -26,12 +26,10 @@ class Measure {
     Measure& operator=(const Measure&) = delete;
 
     int32_t advance(const std::string& text) const {
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr_, text.c_str(), &extents);
-        return static_cast<int32_t>(std::lround(extents.x_advance));
+        return cairo_detail::textAdvance(cr_, text.c_str());
     }
     Placement place(const std::string& text, const Rect& area, TextAlign align) const {
-        return linux_detail::placeText(cr_, text.c_str(), area, align);
+        return cairo_detail::placeText(cr_, text.c_str(), area, align);
     }
 
   private:
@@ -40,7 +38,7 @@ class Measure {
 };
 
 Font* usable(Font* font) {
-    return font ? font : linux_detail::defaultFont();
+    return font ? font : cairo_detail::defaultFont();
 }
 
 void fill(Device* device, const Rect& area, Colour colour) {

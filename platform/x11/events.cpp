@@ -1,39 +1,28 @@
 // X events turned into the platform's plain events. Exposures of a window are gathered into one
-// damaged rectangle and painted once; presses, wheel turns, destruction and edit box
-// notifications wait in arrival order until the host's idle hands them out.
+// damaged rectangle and painted once; presses, wheel turns, destruction and the edit boxes'
+// input and notifications wait in arrival order until their window's dispatch hands them out.
 #include "platform/x11/events.h"
 
 #include <algorithm>
-#include <deque>
 #include <vector>
 
 #include "platform/x11/display.h"
 #include "platform/x11/edit_box.h"
+#include "platform/x11/process_state.h"
 #include "platform/x11/window_state.h"
 
 namespace platform {
 namespace x11_detail {
 namespace {
 
-// Either a window event or an edit box notification.
-struct Pending {
-    Window* window;
-    Event event;
-    EditBox* box;
-    EditBoxEvent boxEvent;
-};
-
-std::deque<Pending>& pending() {
-    static std::deque<Pending> queue;
-    return queue;
-}
-
-void queueWindowEvent(Window* window, const Event& event) {
-    pending().push_back(Pending{window, event, nullptr, EditBoxEvent::FocusLost});
-}
-
 Event plainEvent(EventType type) {
     return Event{type, Rect{0, 0, 0, 0}, Point{0, 0}, 0, 0, nullptr};
+}
+
+void queueWindowEvent(Window* window, const Event& event, const XEvent* raw = nullptr) {
+    Pending pending{PendingKind::WindowEvent, window, nullptr, event, {}, EditBoxEvent::FocusLost};
+    if (raw) pending.raw = *raw;
+    process.pending.push_back(pending);
 }
 
 Rect united(const Rect& a, const Rect& b) {
@@ -53,7 +42,8 @@ constexpr unsigned int kWheelAway = 4;
 constexpr unsigned int kWheelTowards = 5;
 constexpr int32_t kWheelNotch = 120;
 
-void queuePress(Window* window, const XButtonEvent& press) {
+void queuePress(Window* window, const XEvent& raw) {
+    const XButtonEvent& press = raw.xbutton;
     if (press.button >= Button1 && press.button <= Button3) {
         pressOutsideEditBoxes();
         Event event = plainEvent(EventType::ButtonPress);
@@ -63,17 +53,17 @@ void queuePress(Window* window, const XButtonEvent& press) {
         Event event = plainEvent(EventType::Wheel);
         event.position = Point{press.x_root, press.y_root};
         event.wheelDelta = press.button == kWheelAway ? kWheelNotch : -kWheelNotch;
-        queueWindowEvent(window, event);
+        queueWindowEvent(window, event, &raw);
     }
 }
 
-void handleWindowEvent(Window* window, const XEvent& event) {
+void readWindowEvent(Window* window, const XEvent& event) {
     switch (event.type) {
     case Expose:
         addDamage(window, event.xexpose);
         break;
     case kButtonPressEvent:
-        queuePress(window, event.xbutton);
+        queuePress(window, event);
         break;
     case DestroyNotify:
         if (event.xdestroywindow.window != window->handle) break;
@@ -85,17 +75,55 @@ void handleWindowEvent(Window* window, const XEvent& event) {
     }
 }
 
-bool stillOpen(Window* window) {
-    const auto& open = openWindows();
-    return std::find(open.begin(), open.end(), window) != open.end();
+// After our window has handled a wheel notch, the host's window gets it too, as a window
+// system passes a wheel message on to the parent: a host that scrolls its own view under the
+// editor still can. Our window lies at the parent's origin, so the position holds as it is; a
+// notch is a press and a release of its button.
+void passWheelToParent(const XButtonEvent& press, ::Window parent) {
+    Display* display = currentDisplay();
+    if (!display || !parent) return;
+    XEvent forwarded{};
+    forwarded.xbutton = press;
+    forwarded.xbutton.window = parent;
+    forwarded.xbutton.subwindow = press.window;
+    forwarded.xbutton.send_event = True;
+    XSendEvent(display, parent, True, ButtonPressMask, &forwarded);
+    forwarded.xbutton.type = ButtonRelease;
+    forwarded.xbutton.state |= Button1Mask << (press.button - 1);
+    XSendEvent(display, parent, True, ButtonReleaseMask, &forwarded);
+    XFlush(display);
 }
 
 void deliver(const Pending& next) {
-    if (next.box) {
-        notifyEditBox(next.box, next.boxEvent);
-    } else if (next.window->handler) {
-        next.window->handler(next.window->owner, next.event);
+    switch (next.kind) {
+    case PendingKind::WindowEvent: {
+        Window* window = next.window;
+        const ::Window parent = window->parent;
+        if (window->handler) window->handler(window->owner, next.event);
+        // The handler may have destroyed its window; the parent was noted before.
+        if (next.event.type == EventType::Wheel) passWheelToParent(next.raw.xbutton, parent);
+        break;
     }
+    case PendingKind::EditBoxInput: {
+        XEvent raw = next.raw;
+        handleEditBoxInput(next.box, raw);
+        break;
+    }
+    case PendingKind::EditBoxNotice:
+        notifyEditBox(next.box, next.notice);
+        break;
+    }
+}
+
+// Takes the oldest event waiting for `window` out of the queue.
+bool takeNext(Window* window, Pending& next) {
+    auto& queue = process.pending;
+    const auto found = std::find_if(queue.begin(), queue.end(),
+                                    [window](const Pending& p) { return p.window == window; });
+    if (found == queue.end()) return false;
+    next = *found;
+    queue.erase(found);
+    return true;
 }
 
 void paint(Window* window) {
@@ -108,11 +136,8 @@ void paint(Window* window) {
     releaseWindowDevice(stillOpen(window) ? window : nullptr, event.device);
 }
 
-Window* firstDamaged() {
-    for (Window* window : openWindows()) {
-        if (window->damaged && !window->gone) return window;
-    }
-    return nullptr;
+bool needsPaint(const Window* window) {
+    return stillOpen(window) && window->damaged && !window->gone;
 }
 
 } // namespace
@@ -126,24 +151,40 @@ void readPendingEvents() {
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
-        if (handleEditBoxEvent(event)) continue;
-        if (Window* window = windowWithHandle(event.xany.window)) handleWindowEvent(window, event);
+        // The keyboard's layout changed: keys typed into our boxes must use the new one.
+        if (event.type == MappingNotify) {
+            XRefreshKeyboardMapping(&event.xmapping);
+            continue;
+        }
+        if (EditBox* box = editBoxWithHandle(event.xany.window)) {
+            readEditBoxEvent(box, event);
+        } else if (Window* window = windowWithHandle(event.xany.window)) {
+            readWindowEvent(window, event);
+        }
     }
 }
 
-void queueEditBoxEvent(EditBox* box, EditBoxEvent event) {
-    pending().push_back(Pending{nullptr, plainEvent(EventType::Paint), box, event});
+void queueEditBoxInput(EditBox* box, Window* window, const XEvent& event) {
+    Pending pending{PendingKind::EditBoxInput,    window, box,
+                    plainEvent(EventType::Paint), event,  EditBoxEvent::FocusLost};
+    process.pending.push_back(pending);
+}
+
+void queueEditBoxNotice(EditBox* box, Window* window, EditBoxEvent notice) {
+    Pending pending{PendingKind::EditBoxNotice,   window, box,
+                    plainEvent(EventType::Paint), {},     notice};
+    process.pending.push_back(pending);
 }
 
 void forgetEventsOf(Window* window) {
-    auto& queue = pending();
+    auto& queue = process.pending;
     queue.erase(std::remove_if(queue.begin(), queue.end(),
                                [window](const Pending& p) { return p.window == window; }),
                 queue.end());
 }
 
 void forgetEventsOf(EditBox* box) {
-    auto& queue = pending();
+    auto& queue = process.pending;
     queue.erase(std::remove_if(queue.begin(), queue.end(),
                                [box](const Pending& p) { return p.box == box; }),
                 queue.end());
@@ -151,27 +192,24 @@ void forgetEventsOf(EditBox* box) {
 
 } // namespace x11_detail
 
-void dispatchOnePendingPaint() {
+void dispatchOnePendingPaint(Window* window) {
+    if (!window) return;
     x11_detail::readPendingEvents();
-    if (Window* window = x11_detail::firstDamaged()) x11_detail::paint(window);
+    x11_detail::repaintEditBoxes(window);
+    if (x11_detail::needsPaint(window)) x11_detail::paint(window);
 }
 
 // Handlers may run tracking loops that read events again, or destroy windows and boxes: the
-// queue is taken from its front one event at a time, and each window is painted at most once.
-void dispatchPendingEvents() {
+// window's events are taken from the queue one at a time, and the window is painted once.
+void dispatchPendingEvents(Window* window) {
+    if (!window) return;
     x11_detail::readPendingEvents();
-    auto& queue = x11_detail::pending();
-    while (!queue.empty()) {
-        const x11_detail::Pending next = queue.front();
-        queue.pop_front();
+    x11_detail::Pending next;
+    while (x11_detail::stillOpen(window) && x11_detail::takeNext(window, next))
         x11_detail::deliver(next);
-    }
-    const std::vector<Window*> windows = x11_detail::openWindows();
-    for (Window* window : windows) {
-        if (x11_detail::stillOpen(window) && window->damaged && !window->gone) {
-            x11_detail::paint(window);
-        }
-    }
+    if (!x11_detail::stillOpen(window)) return;
+    x11_detail::repaintEditBoxes(window);
+    if (x11_detail::needsPaint(window)) x11_detail::paint(window);
 }
 
 } // namespace platform

@@ -8,21 +8,6 @@
 namespace platform {
 namespace {
 
-// Holds the connection for one query; opens one for the moment when no window of ours exists.
-class Query {
-  public:
-    Query() : display_(x11_detail::acquireDisplay()) {}
-    ~Query() {
-        if (display_) x11_detail::releaseDisplay();
-    }
-    Query(const Query&) = delete;
-    Query& operator=(const Query&) = delete;
-    Display* display() const { return display_; }
-
-  private:
-    Display* display_;
-};
-
 struct Pointer {
     Point screen;
     unsigned int mask;
@@ -64,7 +49,7 @@ bool logicalButtonDown(unsigned int mask, unsigned char logical) {
 } // namespace
 
 InputState inputState() {
-    Query query;
+    x11_detail::HeldConnection query;
     if (!query.display()) return InputState{};
     const unsigned int mask = queryPointer(query.display()).mask;
     const ButtonMap buttons = buttonMap(query.display());
@@ -80,18 +65,13 @@ InputState inputState() {
 
 // Left-handed users map the first physical button to the third logical one.
 bool buttonsSwapped() {
-    Query query;
+    x11_detail::HeldConnection query;
     return query.display() && buttonMap(query.display()).logical[0] == Button3;
 }
 
 Point pointerScreenPosition() {
-    Query query;
+    x11_detail::HeldConnection query;
     return query.display() ? queryPointer(query.display()).screen : Point{0, 0};
-}
-
-// X keeps no double-click time of its own; toolkits settle on about 400 ms.
-uint32_t doubleClickTime() {
-    return 400;
 }
 
 } // namespace platform

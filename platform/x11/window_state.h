@@ -5,14 +5,13 @@
 #include "platform/x11/xlib.h"
 #include <cairo.h>
 
-#include <vector>
-
 #include "platform/system.h"
 
 namespace platform {
 
 struct Window {
     ::Window handle;
+    ::Window parent; // the host's window, at whose origin ours lies
     ::Window root;
     EventHandler handler;
     void* owner;
@@ -27,9 +26,9 @@ struct Window {
 
 namespace x11_detail {
 
-// Our open windows, oldest first.
-std::vector<Window*>& openWindows();
+// The open window with this X window, or null.
 Window* windowWithHandle(::Window handle);
+bool stillOpen(const Window* window);
 
 // The window's X window is gone: its surface stops drawing and it is never touched again.
 void markGone(Window* window);

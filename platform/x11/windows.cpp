@@ -8,26 +8,28 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/linux/cairo_device.h"
+#include "platform/cairo/cairo_device.h"
 #include "platform/x11/cursors.h"
 #include "platform/x11/display.h"
+#include "platform/x11/edit_box.h"
 #include "platform/x11/events.h"
+#include "platform/x11/process_state.h"
 #include "platform/x11/window_state.h"
 #include "platform/x11/x11.h"
 
 namespace platform {
 namespace x11_detail {
 
-std::vector<Window*>& openWindows() {
-    static std::vector<Window*> windows;
-    return windows;
-}
-
 Window* windowWithHandle(::Window handle) {
-    for (Window* window : openWindows()) {
+    for (Window* window : process.windows) {
         if (window->handle == handle && !window->gone) return window;
     }
     return nullptr;
+}
+
+bool stillOpen(const Window* window) {
+    const auto& open = process.windows;
+    return std::find(open.begin(), open.end(), window) != open.end();
 }
 
 void markGone(Window* window) {
@@ -78,9 +80,9 @@ Window* createChildWindow(void* parent, int32_t width, int32_t height, EventHand
     cairo_surface_t* surface =
         cairo_xlib_surface_create(display, handle, attributes.visual, width, height);
     auto* window =
-        new Window{handle, attributes.root, handler,          owner, width, height, surface,
-                   false,  false,           Rect{0, 0, 0, 0}, false};
-    x11_detail::openWindows().push_back(window);
+        new Window{handle,  parentHandle, attributes.root, handler,          owner, width, height,
+                   surface, false,        false,           Rect{0, 0, 0, 0}, false};
+    x11_detail::process.windows.push_back(window);
     x11_detail::applyCurrentCursor(display, handle);
     XMapWindow(display, handle);
     XFlush(display);
@@ -89,9 +91,10 @@ Window* createChildWindow(void* parent, int32_t width, int32_t height, EventHand
 
 void destroyWindow(Window* window) {
     if (!window) return;
-    auto& open = x11_detail::openWindows();
+    auto& open = x11_detail::process.windows;
     open.erase(std::remove(open.begin(), open.end(), window), open.end());
     x11_detail::forgetEventsOf(window);
+    x11_detail::detachEditBoxes(window);
     Display* display = x11_detail::currentDisplay();
     cairo_surface_destroy(window->surface);
     if (!window->gone) XDestroyWindow(display, window->handle);
@@ -126,11 +129,11 @@ Rect windowScreenRect(Window* window) {
 // picture was copied to a window, as a paint of less than the whole window does.
 Device* getWindowDevice(Window* window) {
     if (!window || window->gone) return nullptr;
-    return linux_detail::createDevice(window->surface);
+    return cairo_detail::createDevice(window->surface);
 }
 
 void releaseWindowDevice(Window* window, Device* device) {
-    linux_detail::destroyDevice(device);
+    cairo_detail::destroyDevice(device);
     if (!window || window->gone) return;
     cairo_surface_flush(window->surface);
     XFlush(x11_detail::currentDisplay());

@@ -139,7 +139,7 @@ class PumpTest : public EditorTest {
         platform::headless::advanceClock(1000);
         frame = openEditor();
         frame->addView(probe);
-        platform::dispatchOnePendingPaint();
+        platform::dispatchOnePendingPaint(frame->platformWindow());
         host.requests.clear();
         probe->events.clear();
     }

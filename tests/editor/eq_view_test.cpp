@@ -7,7 +7,7 @@
 
 #include "editor/eq_view.h"
 #include "editor_fixture.h"
-#include "platform/linux/inspect.h"
+#include "platform/cairo/inspect.h"
 #include "tests/toolkit/probe_view.h"
 #include "toolkit/graphics/bitmap.h"
 
@@ -134,7 +134,7 @@ TEST_F(EditorTest, APressPassesThroughTheLabelsToTheViewUnderneath) {
 
 TEST_F(EditorTest, TheOpenedEditorShowsTheBackgroundWithTheLabelsOverIt) {
     openEditor();
-    platform::dispatchOnePendingPaint();
+    platform::dispatchOnePendingPaint(platform::headless::lastCreatedWindow());
     platform::Device* shown = windowPixels();
     ASSERT_TRUE(platform::inspect::writePng(shown, std::string(TARVIC_TEST_OUTPUT_DIR) +
                                                        "/opened_editor.png"));

@@ -23,7 +23,7 @@ class HostClosesDuringDragTest : public EditorTest {
         track->release();
         handle->release();
         frame->addView(slider);
-        platform::dispatchOnePendingPaint();
+        platform::dispatchOnePendingPaint(frame->platformWindow());
 
         platform::InputState held{};
         held.primaryButton = true;

@@ -1,6 +1,7 @@
 // Proves headless windows and edit boxes: placement on the simulated screen, paints delivered
-// one at a time with a device onto the window's pixels, drag events only for drop targets, and
-// edit boxes that a test types into and ends.
+// one at a time with a device onto the window's pixels, each window's posted events handed out
+// by its own dispatch only, drag events only for drop targets, and edit boxes that a test types
+// into and ends.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,7 +56,7 @@ TEST(HeadlessWindows, PendingPaintsAreDispatchedOneAtATime) {
     Recorder recorder;
     Window* window = createChildWindow(&parent, 20, 20, Recorder::handle, &recorder);
     EXPECT_EQ(headless::pendingPaints(), 1u); // the whole window, as it is shown
-    dispatchOnePendingPaint();
+    dispatchOnePendingPaint(window);
     ASSERT_EQ(recorder.types.size(), 1u);
     EXPECT_EQ(recorder.areas[0].right, 20);
     recorder = Recorder{};
@@ -66,16 +67,16 @@ TEST(HeadlessWindows, PendingPaintsAreDispatchedOneAtATime) {
     headless::invalidate(window, Rect{0, 0, 5, 5});
     headless::invalidate(window, Rect{10, 10, 20, 20});
     EXPECT_EQ(headless::pendingPaints(), 2u);
-    dispatchOnePendingPaint();
+    dispatchOnePendingPaint(window);
     EXPECT_EQ(headless::pendingPaints(), 1u);
     ASSERT_EQ(recorder.types.size(), 1u);
     EXPECT_EQ(recorder.types[0], EventType::Paint);
     Device* pixels = headless::windowPixels(window);
     EXPECT_EQ(inspect::pixel(pixels, 4, 4), 0xFFFF0000u);
     EXPECT_EQ(inspect::pixel(pixels, 15, 15), 0xFF000000u);
-    dispatchOnePendingPaint();
+    dispatchOnePendingPaint(window);
     EXPECT_EQ(inspect::pixel(pixels, 15, 15), 0xFFFF0000u);
-    dispatchOnePendingPaint(); // nothing pending: nothing happens
+    dispatchOnePendingPaint(window); // nothing pending: nothing happens
     EXPECT_EQ(recorder.types.size(), 2u);
     destroyWindow(window);
 }
@@ -127,4 +128,64 @@ TEST(HeadlessEditBox, OpensSelectedAndTypingReplacesTheText) {
     EXPECT_EQ(events, std::vector<EditBoxEvent>{EditBoxEvent::Enter});
     destroyEditBox(box);
     EXPECT_EQ(headless::openEditBox(), nullptr);
+}
+
+// Each window's events and paints wait for that window's own dispatch, as on a display, and an
+// edit box's notifications wait behind its window's events.
+TEST(HeadlessWindows, EachWindowsDispatchHandsOutOnlyItsOwnEventsInOrder) {
+    int parent = 0;
+    Recorder first;
+    Recorder second;
+    Window* one = createChildWindow(&parent, 20, 20, Recorder::handle, &first);
+    Window* two = createChildWindow(&parent, 20, 20, Recorder::handle, &second);
+    std::vector<EditBoxEvent> notices;
+    auto boxHandler = [](void* owner, EditBoxEvent event) {
+        static_cast<std::vector<EditBoxEvent>*>(owner)->push_back(event);
+    };
+    const EditBoxStyle style{TextAlign::Left, 11, "Arial", 0xFFFFFF, 0};
+    EditBox* box = createEditBox(one, Rect{0, 0, 10, 10}, "1", style, boxHandler, &notices);
+
+    const Event press{EventType::ButtonPress, {}, {3, 4}, 0, 0, nullptr};
+    const Event wheel{EventType::Wheel, {}, {5, 5}, 120, 0, nullptr};
+    headless::post(one, press);
+    headless::post(box, EditBoxEvent::FocusLost);
+    headless::post(two, wheel);
+    headless::post(one, wheel);
+    EXPECT_EQ(headless::postedEvents(one), 3u);
+
+    dispatchOnePendingPaint(two);
+    EXPECT_EQ(second.types, std::vector<EventType>{EventType::Paint});
+    EXPECT_TRUE(first.types.empty()) << "the other window's paint and events still wait";
+    dispatchPendingEvents(two);
+    EXPECT_EQ(second.types, (std::vector<EventType>{EventType::Paint, EventType::Wheel}));
+    EXPECT_TRUE(first.types.empty());
+    EXPECT_TRUE(notices.empty());
+
+    dispatchPendingEvents(one);
+    EXPECT_EQ(first.types, (std::vector<EventType>{EventType::ButtonPress, EventType::Wheel}));
+    EXPECT_EQ(notices, std::vector<EditBoxEvent>{EditBoxEvent::FocusLost});
+    EXPECT_EQ(headless::postedEvents(one), 0u);
+
+    // A box destroyed before its notice is handed out takes the notice with it.
+    headless::post(box, EditBoxEvent::Enter);
+    destroyEditBox(box);
+    dispatchPendingEvents(one);
+    EXPECT_EQ(notices.size(), 1u);
+    destroyWindow(one);
+    destroyWindow(two);
+}
+
+TEST(HeadlessEditBox, KeepsTextBytesAboveAsciiAsTheyAre) {
+    int parent = 0;
+    Window* window = createChildWindow(&parent, 20, 20, nullptr, nullptr);
+    const EditBoxStyle style{TextAlign::Left, 11, "Arial", 0xFFFFFF, 0};
+    EditBox* box = createEditBox(window, Rect{0, 0, 10, 10}, "25\xB0", style, nullptr, nullptr);
+    char text[256];
+    editBoxText(box, text, sizeof text);
+    EXPECT_STREQ(text, "25\xB0");
+    headless::typeInto(box, "caf\xE9 \xB5s");
+    editBoxText(box, text, sizeof text);
+    EXPECT_STREQ(text, "caf\xE9 \xB5s");
+    destroyEditBox(box);
+    destroyWindow(window);
 }

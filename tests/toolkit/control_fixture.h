@@ -34,7 +34,7 @@ class ControlTest : public ::testing::Test {
         platform::headless::placeParent(&parent, kControlParentOrigin);
         frame = new toolkit::CFrame(toolkit::CRect(0, 0, 400, 450), &parent, &editor);
         editor.frame = frame;
-        platform::dispatchOnePendingPaint(); // the window's first paint
+        platform::dispatchOnePendingPaint(frame->platformWindow()); // the window's first paint
         savedKnobMode = toolkit::knobMouseMode;
     }
     void TearDown() override {

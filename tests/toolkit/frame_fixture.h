@@ -37,7 +37,7 @@ class FrameTest : public ::testing::Test {
         return platform::inspect::pixel(platform::headless::windowPixels(window()), x, y);
     }
     // Delivers the paint that every new window has pending.
-    void firstPaint() { platform::dispatchOnePendingPaint(); }
+    void firstPaint() { platform::dispatchOnePendingPaint(window()); }
     platform::Event event(platform::EventType type) {
         return platform::Event{type, {0, 0, 0, 0}, {0, 0}, 0, 0, nullptr};
     }

@@ -2,7 +2,7 @@
 // the order views were added (through nested containers too); a modal view taking presses,
 // keys and the wheel; the wheel to the view under the point; invalidation, the pointer in frame
 // coordinates and suspended updates.
-#include "platform/linux/inspect.h"
+#include "platform/cairo/inspect.h"
 #include "tests/support/interface_numbers.h"
 #include "tests/toolkit/frame_fixture.h"
 

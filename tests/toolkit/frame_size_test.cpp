@@ -3,7 +3,7 @@
 // back buffer that is drawn whole before it reaches the window, and the cursor table.
 #include "editor/aeff_gui_editor.h"
 #include "host/audio_effect_x.h"
-#include "platform/linux/inspect.h"
+#include "platform/cairo/inspect.h"
 #include "tests/support/interface_numbers.h"
 #include "tests/support/recording_host.h"
 #include "tests/toolkit/frame_fixture.h"

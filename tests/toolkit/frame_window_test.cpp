@@ -2,7 +2,7 @@
 // and idle drawing through the back buffer (a paint copies only its damaged area, an idle with
 // nothing dirty draws nothing), presses, wheel turns and destruction from outside as the
 // window's events deliver them, and what destruction gives back.
-#include "platform/linux/inspect.h"
+#include "platform/cairo/inspect.h"
 #include "tests/toolkit/frame_fixture.h"
 #include "toolkit/process_state.h"
 
@@ -92,13 +92,13 @@ TEST_F(FrameTest, APaintCopiesOnlyItsDamagedArea) {
     left->colour = CColor{0, 255, 0, 255};
     right->colour = CColor{0, 255, 0, 255};
     platform::headless::invalidate(window(), platform::Rect{0, 0, 55, 90});
-    platform::dispatchOnePendingPaint();
+    platform::dispatchOnePendingPaint(window());
     EXPECT_EQ(windowPixel(30, 30), kGreenPixel);
     EXPECT_EQ(windowPixel(80, 30), kRedPixel);
 
     clearEvents();
     platform::headless::invalidate(window(), platform::Rect{20, 20, 20, 40}); // empty
-    platform::dispatchOnePendingPaint();
+    platform::dispatchOnePendingPaint(window());
     EXPECT_TRUE(left->events.empty());
 }
 

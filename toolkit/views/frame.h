@@ -69,6 +69,9 @@ class CFrame : public CViewContainer {
     // frameContext when one is lent, else a new context on the window; the caller releases it.
     CDrawContext* createDrawContext();
 
+    // The frame's own window; null without one. Not a slot: the editor dispatches its events.
+    platform::Window* platformWindow() const { return window; }
+
   protected:
     EditorConnection* editor;
     void* systemWindow;

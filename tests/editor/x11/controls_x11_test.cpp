@@ -55,7 +55,7 @@ class ControlsX11Test : public ::testing::Test {
             bitmap->release();
         editor.onPump = [this] { nextStep(); };
         savedKnobMode = knobMouseMode;
-        x11_test::pumpFor(100); // the first paint
+        x11_test::pumpFor(frame->platformWindow(), 100); // the first paint
         frame->idle();
         log.clear();
     }
@@ -87,8 +87,8 @@ class ControlsX11Test : public ::testing::Test {
         steps = script;
         next = 0;
         nextStep();
-        x11_test::pumpUntil([&] { return next == steps.size() && !held; });
-        x11_test::pumpFor(50);
+        x11_test::pumpUntil(frame->platformWindow(), [&] { return next == steps.size() && !held; });
+        x11_test::pumpFor(frame->platformWindow(), 50);
     }
 
     x11_test::TestHost host;
@@ -153,13 +153,14 @@ TEST_F(ControlsX11Test, CircularKnobJumpsToTheAngleUnderThePointer) {
 TEST_F(ControlsX11Test, WheelNotchesStepTheControlUnderThePointer) {
     host.movePointer(kParentX + 227, kParentY + 177);
     host.clickButton(4);
-    ASSERT_TRUE(x11_test::pumpUntil([&] { return log.size() == 3; }));
+    ASSERT_TRUE(x11_test::pumpUntil(frame->platformWindow(), [&] { return log.size() == 3; }));
     EXPECT_NEAR(knob->getValue(), 0.3f, 1e-6f);
     log.clear();
     host.movePointer(kParentX + 45, kParentY + 300);
     host.pressKey(XK_Shift_L);
     host.clickButton(5);
-    const bool stepped = x11_test::pumpUntil([&] { return log.size() == 3; });
+    const bool stepped =
+        x11_test::pumpUntil(frame->platformWindow(), [&] { return log.size() == 3; });
     host.releaseKey(XK_Shift_L);
     ASSERT_TRUE(stepped);
     EXPECT_NEAR(slider->getValue(), 0.49f, 1e-6f);

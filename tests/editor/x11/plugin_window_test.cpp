@@ -51,7 +51,7 @@ const Picture& headlessRendering() {
         int parent = 0;
         Tarvic effect(nullptr);
         effect.getEditor()->open(&parent);
-        platform::dispatchOnePendingPaint();
+        platform::dispatchOnePendingPaint(platform::headless::lastCreatedWindow());
         platform::Device* shown =
             platform::headless::windowPixels(platform::headless::lastCreatedWindow());
         Picture pixels;

@@ -1,5 +1,6 @@
-// The edit box over a window: placement, focus, keys typed with XTest, Enter, the focus going
-// elsewhere, and the owner destroying the box from inside its own notification.
+// The edit box over a window: placement, the keyboard focus taken from the host's window and
+// given back however the edit ends, keys typed with XTest (Windows-1252 characters too), Enter,
+// the focus going elsewhere, and the owner destroying the box from inside its own notification.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -53,7 +54,7 @@ class EditBoxTest : public ::testing::Test {
     void SetUp() override {
         window = platform::createChildWindow(TestHost::handle(parent), 300, 200, Log::window, &log);
         ASSERT_NE(window, nullptr);
-        x11_test::pumpFor(30);
+        x11_test::pumpFor(window, 30);
     }
     void TearDown() override {
         platform::destroyEditBox(log.box);
@@ -63,7 +64,7 @@ class EditBoxTest : public ::testing::Test {
         const platform::EditBoxStyle style{platform::TextAlign::Left, 11, "Arial", kText, kBack};
         log.box = platform::createEditBox(window, kBoxArea, text, style, Log::box_, &log);
         ASSERT_NE(log.box, nullptr);
-        platform::dispatchPendingEvents(); // the box is on the server
+        platform::dispatchPendingEvents(window); // the box is on the server
     }
     std::string boxText() {
         char text[256];
@@ -73,7 +74,7 @@ class EditBoxTest : public ::testing::Test {
     void type(std::initializer_list<KeySym> keys) {
         for (KeySym key : keys)
             host.typeKey(key);
-        x11_test::pumpFor(30);
+        x11_test::pumpFor(window, 30);
     }
 
     TestHost host;
@@ -93,7 +94,7 @@ TEST_F(EditBoxTest, OpensOverTheWindowAtItsAreaWithTheFocusAndItsBackground) {
     EXPECT_EQ(attributes.width, kBoxArea.right - kBoxArea.left);
     EXPECT_EQ(attributes.height, kBoxArea.bottom - kBoxArea.top);
     EXPECT_EQ(host.focus(), box);
-    EXPECT_TRUE(pumpUntil([&] { return host.pixel(box, 99, 0) == x11_test::rgb(kBack); }));
+    EXPECT_TRUE(pumpUntil(window, [&] { return host.pixel(box, 99, 0) == x11_test::rgb(kBack); }));
     EXPECT_EQ(boxText(), "12.5");
 }
 
@@ -120,7 +121,7 @@ TEST_F(EditBoxTest, ShowsTheSelectedTextThenOnlyTheCaretOnceItIsErased) {
     openBox("888");
     const ::Window box = platform::x11::nativeEditBox(log.box);
     // The selection is a block of the text colour as wide as the text.
-    EXPECT_TRUE(pumpUntil([&] { return columnsInTextColour(host, box).size() > 10; }));
+    EXPECT_TRUE(pumpUntil(window, [&] { return columnsInTextColour(host, box).size() > 10; }));
     type({XK_BackSpace});
     const std::vector<int> caret = columnsInTextColour(host, box);
     ASSERT_EQ(caret.size(), 1u);
@@ -141,10 +142,10 @@ TEST_F(EditBoxTest, TypingReplacesTheSelectionAndEditingKeysWork) {
 TEST_F(EditBoxTest, EnterEndsTheEditWithTheTypedText) {
     openBox("100");
     type({XK_3, XK_Return});
-    ASSERT_TRUE(pumpUntil([&] { return !log.entries.empty(); }));
+    ASSERT_TRUE(pumpUntil(window, [&] { return !log.entries.empty(); }));
     EXPECT_EQ(log.entries, std::vector<std::string>{"enter"});
     EXPECT_EQ(log.textAtNotice, "3");
-    x11_test::pumpFor(50);
+    x11_test::pumpFor(window, 50);
     EXPECT_EQ(log.entries.size(), 1u) << "a destroyed box reports nothing more";
 }
 
@@ -152,7 +153,7 @@ TEST_F(EditBoxTest, AClickElsewhereInTheWindowEndsTheEditBeforeThePressArrives) 
     openBox("100");
     host.movePointer(kParentX + 200, kParentY + 150);
     host.clickButton(1);
-    ASSERT_TRUE(pumpUntil([&] { return log.entries.size() == 2; }));
+    ASSERT_TRUE(pumpUntil(window, [&] { return log.entries.size() == 2; }));
     EXPECT_EQ(log.entries, (std::vector<std::string>{"focus lost", "press"}));
 }
 
@@ -168,14 +169,76 @@ TEST_F(EditBoxTest, ClickInsideTheBoxKeepsTheEditAndPlacesTheCaret) {
 TEST_F(EditBoxTest, FocusTakenByAnotherWindowIsReportedOnce) {
     log.destroyOnNotice = false;
     openBox("100");
-    x11_test::pumpFor(20);
+    x11_test::pumpFor(window, 20);
     XSetInputFocus(host.display(), parent, RevertToParent, CurrentTime);
     XSync(host.display(), False);
-    ASSERT_TRUE(pumpUntil([&] { return !log.entries.empty(); }));
+    ASSERT_TRUE(pumpUntil(window, [&] { return !log.entries.empty(); }));
     XSetInputFocus(host.display(), PointerRoot, RevertToParent, CurrentTime);
     XSync(host.display(), False);
-    x11_test::pumpFor(50);
+    x11_test::pumpFor(window, 50);
     EXPECT_EQ(log.entries, std::vector<std::string>{"focus lost"});
+}
+
+// Hosts bind plain keys to shortcuts of their own, and keys go to the window holding the focus:
+// the box takes it from the host's window, and gives it back however the edit ends.
+TEST_F(EditBoxTest, TakesTheFocusFromTheHostsWindowAndGivesItBackWhenTheEditEnds) {
+    enum class End { Enter, ClickElsewhere, Destroyed };
+    for (const End end : {End::Enter, End::ClickElsewhere, End::Destroyed}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        XSetInputFocus(host.display(), parent, RevertToParent, CurrentTime);
+        XSync(host.display(), False);
+        log = Log{};
+        openBox("100");
+        EXPECT_EQ(host.focus(), platform::x11::nativeEditBox(log.box));
+        type({XK_4, XK_2});
+        EXPECT_EQ(boxText(), "42") << "the keys reached the box, not the host's window";
+        switch (end) {
+        case End::Enter:
+            type({XK_Return});
+            break;
+        case End::ClickElsewhere:
+            host.movePointer(kParentX + 200, kParentY + 150);
+            host.clickButton(1);
+            x11_test::pumpFor(window, 30);
+            break;
+        case End::Destroyed: // the editor closes while editing
+            platform::destroyEditBox(log.box);
+            log.box = nullptr;
+            break;
+        }
+        ASSERT_EQ(log.box, nullptr) << "the edit ended";
+        EXPECT_EQ(host.focus(), parent);
+    }
+}
+
+TEST_F(EditBoxTest, FocusGivenElsewhereMeanwhileStaysThere) {
+    const ::Window elsewhere = host.createParent(500, 400, 50, 50);
+    XSetInputFocus(host.display(), parent, RevertToParent, CurrentTime);
+    openBox("100");
+    XSetInputFocus(host.display(), elsewhere, RevertToParent, CurrentTime);
+    XSync(host.display(), False);
+    ASSERT_TRUE(pumpUntil(window, [&] { return log.box == nullptr; })) << "focus lost ends it";
+    EXPECT_EQ(host.focus(), elsewhere);
+}
+
+// The box's text is Windows-1252, one byte a character, in and out and as typed.
+TEST_F(EditBoxTest, KeepsAndTypesWindows1252Characters) {
+    const auto selectionWidth = [&](const char* text) {
+        openBox(text);
+        const ::Window box = platform::x11::nativeEditBox(log.box);
+        pumpUntil(window, [&] { return !columnsInTextColour(host, box).empty(); });
+        return columnsInTextColour(host, box).size();
+    };
+    const size_t plain = selectionWidth("25");
+    platform::destroyEditBox(log.box);
+    // The selection block is as wide as the text, the degree sign included.
+    EXPECT_GT(selectionWidth("25\xB0"), plain);
+    EXPECT_EQ(boxText(), "25\xB0");
+    type({XK_End});
+    for (KeySym symbol : {XK_degree, XK_space, XK_mu, XK_eacute, XK_EuroSign})
+        host.typeSymbol(symbol);
+    x11_test::pumpFor(window, 30);
+    EXPECT_EQ(boxText(), "25\xB0\xB0 \xB5\xE9\x80");
 }
 
 TEST_F(EditBoxTest, TextIsCutTo255CharactersAndCopiedWithinTheBuffer) {

@@ -1,9 +1,12 @@
-// Editing keys on an edit box's text, without a display.
+// Editing keys on an edit box's text, and the characters keys type into it, without a display.
+#define XK_PUBLISHING
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/x11/edit_text.h"
+#include "platform/x11/typed_character.h"
 
 namespace {
 
@@ -91,6 +94,50 @@ TEST(EditText, OnlyPrintableCharactersAreTakenUpTo255) {
     text.eraseBackwards();
     text.type('y');
     EXPECT_EQ(text.content(), std::string(254, 'x') + "y");
+}
+
+TEST(EditText, BytesAboveAsciiAreCharactersLikeAnyOther) {
+    EditText text;
+    text.reset("25\xB0");
+    EXPECT_EQ(text.caret(), 3u);
+    text.moveEnd();
+    text.eraseBackwards();
+    text.type('\xB5');
+    text.type('\x80');
+    EXPECT_EQ(text.content(), "25\xB5\x80");
+}
+
+// Keys type the Windows-1252 byte of their character: Latin-1 keysyms, the keypad with Num Lock,
+// Unicode keysyms and the older keysyms of the code page's typographic characters.
+TEST(TypedCharacter, KeysymsBecomeWindows1252Bytes) {
+    using platform::x11_detail::windows1252FromKeysym;
+    const std::pair<KeySym, int32_t> cases[] = {
+        {XK_a, 'a'},
+        {XK_5, '5'},
+        {XK_space, ' '},
+        {XK_degree, 0xB0},
+        {XK_eacute, 0xE9},
+        {XK_mu, 0xB5},
+        {XK_ydiaeresis, 0xFF},
+        {XK_KP_5, '5'},
+        {XK_KP_Decimal, '.'},
+        {XK_KP_Subtract, '-'},
+        {XK_EuroSign, 0x80},
+        {XK_emdash, 0x97},
+        {0x01000000 + 0x20AC, 0x80}, // the euro as a Unicode keysym
+        {0x01000000 + 0x00E9, 0xE9}, // e acute as a Unicode keysym
+        {0x01000000 + 0x0416, -1},   // Cyrillic: not in the code page
+        {XK_Return, -1},
+        {XK_Tab, -1},
+        {XK_Escape, -1},
+        {XK_F1, -1},
+        {XK_Shift_L, -1},
+        {XK_KP_Enter, -1},
+        {NoSymbol, -1},
+    };
+    for (const auto& [symbol, byte] : cases) {
+        EXPECT_EQ(windows1252FromKeysym(symbol), byte) << std::hex << symbol;
+    }
 }
 
 TEST(EditText, PlacingTheCaretBeyondTheEndStopsAtTheEnd) {

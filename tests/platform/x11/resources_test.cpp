@@ -39,7 +39,7 @@ void liveOneWindow(void* parent) {
     platform::Window* window =
         platform::createChildWindow(parent, 120, 80, Recorder::handle, &recorder);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(pumpUntil([&] { return recorder.count(EventType::Paint) > 0; }));
+    ASSERT_TRUE(pumpUntil(window, [&] { return recorder.count(EventType::Paint) > 0; }));
     // Text goes through a memory device, as the frame's back buffer takes it: cairo 1.16 keeps
     // its record of a connection alive for ever once glyphs were drawn straight onto a window.
     platform::Device* buffer = platform::createMemoryDevice(120, 20);
@@ -54,7 +54,7 @@ void liveOneWindow(void* parent) {
     platform::EditBox* box = platform::createEditBox(window, platform::Rect{5, 5, 60, 25}, "12",
                                                      style, nullptr, nullptr);
     ASSERT_NE(box, nullptr);
-    platform::dispatchPendingEvents();
+    platform::dispatchPendingEvents(window);
     platform::destroyEditBox(box);
     platform::setCursor(platform::systemCursor(platform::CursorShape::Arrow));
     platform::destroyWindow(window);
@@ -84,12 +84,12 @@ TEST(Resources, WindowsComingAndGoingBesideAnotherLeaveTheServerAsItWas) {
     // One window's life first, so caches that live as long as the connection are filled.
     liveOneWindow(parent);
     const XID ours = platform::x11::nativeWindow(keeper);
-    platform::dispatchPendingEvents(); // our requests have reached the server
+    platform::dispatchPendingEvents(keeper); // our requests have reached the server
     const auto before = resourcesOfClient(host.display(), ours);
     ASSERT_FALSE(before.empty());
     for (int cycle = 0; cycle < kCycles; ++cycle)
         liveOneWindow(parent);
-    platform::dispatchPendingEvents();
+    platform::dispatchPendingEvents(keeper);
     EXPECT_EQ(resourcesOfClient(host.display(), ours), before);
     platform::destroyWindow(keeper);
 }

@@ -29,6 +29,10 @@ TestHost::TestHost() : display_(openDisplay()) {
 }
 
 TestHost::~TestHost() {
+    for (KeyCode code : boundKeys_) {
+        KeySym none[] = {NoSymbol, NoSymbol};
+        XChangeKeyboardMapping(display_, code, 2, none, 1);
+    }
     for (::Window window : windows_)
         XDestroyWindow(display_, window);
     XCloseDisplay(display_);
@@ -96,6 +100,29 @@ void TestHost::typeKey(KeySym symbol) {
     releaseKey(symbol);
 }
 
+void TestHost::typeSymbol(KeySym symbol) {
+    if (XKeysymToKeycode(display_, symbol) != 0) return typeKey(symbol);
+    int first = 0;
+    int last = 0;
+    XDisplayKeycodes(display_, &first, &last);
+    int perKey = 0;
+    KeySym* map = XGetKeyboardMapping(display_, first, last - first + 1, &perKey);
+    int spare = 0;
+    for (int code = last; code >= first && !spare; --code) {
+        bool empty = true;
+        for (int i = 0; i < perKey; ++i)
+            empty = empty && map[(code - first) * perKey + i] == NoSymbol;
+        if (empty) spare = code;
+    }
+    XFree(map);
+    if (!spare) throw std::runtime_error("no free key to bind a symbol to");
+    KeySym bound[] = {symbol, symbol};
+    XChangeKeyboardMapping(display_, spare, 2, bound, 1);
+    XSync(display_, False);
+    boundKeys_.push_back(static_cast<KeyCode>(spare));
+    typeKey(symbol);
+}
+
 unsigned long TestHost::pixel(::Window window, int x, int y) {
     XImage* image = XGetImage(display_, window, x, y, 1, 1, AllPlanes, ZPixmap);
     if (!image) return 0xFFFFFFFFul;
@@ -124,17 +151,17 @@ bool TestHost::hasChild(::Window parent, ::Window child) {
     return focused;
 }
 
-bool pumpUntil(const std::function<bool()>& done) {
+bool pumpUntil(platform::Window* window, const std::function<bool()>& done) {
     for (int pass = 0; pass < 200 && !done(); ++pass) {
-        platform::dispatchPendingEvents();
+        platform::dispatchPendingEvents(window);
         if (!done()) platform::sleepMilliseconds(10);
     }
     return done();
 }
 
-void pumpFor(int milliseconds) {
+void pumpFor(platform::Window* window, int milliseconds) {
     for (int waited = 0; waited < milliseconds; waited += 10) {
-        platform::dispatchPendingEvents();
+        platform::dispatchPendingEvents(window);
         platform::sleepMilliseconds(10);
     }
 }

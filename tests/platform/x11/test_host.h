@@ -36,6 +36,9 @@ class TestHost {
     void pressKey(KeySym symbol);
     void releaseKey(KeySym symbol);
     void typeKey(KeySym symbol);
+    // Types a key for a symbol the keyboard map may lack, bound to a free key until the host
+    // goes (clients read the new map only when they next look a key up).
+    void typeSymbol(KeySym symbol);
 
     // One pixel of a window, as 0xRRGGBB.
     unsigned long pixel(::Window window, int x, int y);
@@ -46,13 +49,14 @@ class TestHost {
   private:
     Display* display_;
     std::vector<::Window> windows_;
+    std::vector<KeyCode> boundKeys_;
 };
 
-// Lets the server deliver, then hands our pending events out (as the host's idle would) until
-// `done` answers true or about two seconds pass; answers `done()`.
-bool pumpUntil(const std::function<bool()>& done);
+// Lets the server deliver, then hands the pending events of `window` out (as its editor's idle
+// would) until `done` answers true or about two seconds pass; answers `done()`.
+bool pumpUntil(platform::Window* window, const std::function<bool()>& done);
 // Pumps for a short while, for checks that something does not happen.
-void pumpFor(int milliseconds);
+void pumpFor(platform::Window* window, int milliseconds);
 
 // Records the events a window receives; a paint fills its area with `paintColour` through a
 // memory device copied to the window, as the frame's back buffer does, unless `drawPaints` is

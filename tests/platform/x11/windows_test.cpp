@@ -30,7 +30,8 @@ class WindowsTest : public ::testing::Test {
         ASSERT_NE(open.window, nullptr);
     }
     void paintAndWait(OpenWindow& open) {
-        ASSERT_TRUE(pumpUntil([&] { return open.recorder.count(EventType::Paint) > 0; }));
+        ASSERT_TRUE(
+            pumpUntil(open.window, [&] { return open.recorder.count(EventType::Paint) > 0; }));
     }
 
     TestHost host;
@@ -40,7 +41,7 @@ class WindowsTest : public ::testing::Test {
 TEST_F(WindowsTest, ChildOfTheParentAtItsOriginOfTheRequestedSizeAndVisible) {
     OpenWindow child;
     open(child, parent, 200, 120);
-    platform::dispatchPendingEvents(); // our requests have reached the server
+    platform::dispatchPendingEvents(child.window); // our requests have reached the server
     EXPECT_TRUE(host.hasChild(parent, child.handle()));
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(host.display(), child.handle(), &attributes));
@@ -62,7 +63,7 @@ TEST_F(WindowsTest, FirstExposureIsOnePaintOfTheWholeWindowWhosePixelsReachTheSc
     child.recorder.paintColour = 0x2040C0; // red 0xC0, green 0x40, blue 0x20
     open(child, parent, 160, 90);
     paintAndWait(child);
-    x11_test::pumpFor(50);
+    x11_test::pumpFor(child.window, 50);
     ASSERT_EQ(child.recorder.count(EventType::Paint), 1u);
     const Rect area = child.recorder.last(EventType::Paint)->area;
     EXPECT_EQ(area.left, 0);
@@ -85,8 +86,9 @@ TEST_F(WindowsTest, ExposuresWaitingTogetherArePaintedOnceAsTheRectangleAroundTh
     // Windows mapped over ours and taken away again expose just the parts they covered.
     host.destroy(host.createParent(kParentX + 50, kParentY + 60, 40, 30));
     host.destroy(host.createParent(kParentX + 120, kParentY + 20, 10, 10));
-    ASSERT_TRUE(pumpUntil([&] { return child.recorder.count(EventType::Paint) == 2; }));
-    x11_test::pumpFor(30);
+    ASSERT_TRUE(
+        pumpUntil(child.window, [&] { return child.recorder.count(EventType::Paint) == 2; }));
+    x11_test::pumpFor(child.window, 30);
     EXPECT_EQ(child.recorder.count(EventType::Paint), 2u);
     const Rect area = child.recorder.last(EventType::Paint)->area;
     EXPECT_EQ(area.left, 50);
@@ -106,7 +108,7 @@ TEST_F(WindowsTest, WindowDeviceDrawsStraightOntoTheWindowOutsidePaints) {
     platform::fillRect(device, Rect{10, 20, 30, 40}, brush);
     platform::destroyBrush(brush);
     platform::releaseWindowDevice(child.window, device);
-    platform::dispatchPendingEvents();
+    platform::dispatchPendingEvents(child.window);
     EXPECT_EQ(host.pixel(child.handle(), 10, 20), 0x00FF00u);
     EXPECT_EQ(host.pixel(child.handle(), 29, 39), 0x00FF00u);
     EXPECT_EQ(host.pixel(child.handle(), 30, 40), x11_test::rgb(child.recorder.paintColour));
@@ -117,7 +119,7 @@ TEST_F(WindowsTest, ResizingKeepsThePositionAndChangesTheSize) {
     OpenWindow child;
     open(child, parent, 100, 80);
     platform::resizeWindow(child.window, 150, 60);
-    platform::dispatchPendingEvents();
+    platform::dispatchPendingEvents(child.window);
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(host.display(), child.handle(), &attributes));
     EXPECT_EQ(attributes.x, 0);
@@ -129,7 +131,9 @@ TEST_F(WindowsTest, ResizingKeepsThePositionAndChangesTheSize) {
     platform::destroyWindow(child.window);
 }
 
-TEST_F(WindowsTest, IdlePumpDispatchesOnePaintPerCallAndLeavesPressesForTheIdle) {
+// Two editors' windows: each one's dispatch hands out its own events only, and the idle pump's
+// paint of one window leaves the other's paint and every press waiting.
+TEST_F(WindowsTest, EachWindowsDispatchHandsOutOnlyItsOwnEvents) {
     OpenWindow first;
     OpenWindow second;
     open(first, parent, 100, 100);
@@ -137,16 +141,87 @@ TEST_F(WindowsTest, IdlePumpDispatchesOnePaintPerCallAndLeavesPressesForTheIdle)
     open(second, otherParent, 100, 100);
     host.movePointer(kParentX + 10, kParentY + 10);
     host.clickButton(1);
-    platform::dispatchOnePendingPaint();
-    EXPECT_EQ(first.recorder.count(EventType::Paint) + second.recorder.count(EventType::Paint), 1u);
-    platform::dispatchOnePendingPaint();
+    host.movePointer(510, 40);
+    host.clickButton(1);
+
+    platform::dispatchOnePendingPaint(first.window);
+    platform::dispatchOnePendingPaint(first.window);
     EXPECT_EQ(first.recorder.count(EventType::Paint), 1u);
-    EXPECT_EQ(second.recorder.count(EventType::Paint), 1u);
+    EXPECT_EQ(second.recorder.count(EventType::Paint), 0u);
     EXPECT_EQ(first.recorder.count(EventType::ButtonPress), 0u);
-    ASSERT_TRUE(pumpUntil([&] { return first.recorder.count(EventType::ButtonPress) == 1; }));
-    EXPECT_EQ(second.recorder.count(EventType::ButtonPress), 0u);
+
+    ASSERT_TRUE(pumpUntil(second.window,
+                          [&] { return second.recorder.count(EventType::ButtonPress) == 1; }));
+    EXPECT_EQ(second.recorder.count(EventType::Paint), 1u);
+    EXPECT_EQ(first.recorder.count(EventType::ButtonPress), 0u) << "still waiting for its idle";
+
+    ASSERT_TRUE(
+        pumpUntil(first.window, [&] { return first.recorder.count(EventType::ButtonPress) == 1; }));
+    EXPECT_EQ(first.recorder.last(EventType::ButtonPress)->position.x, 10);
+    EXPECT_EQ(second.recorder.count(EventType::ButtonPress), 1u);
     platform::destroyWindow(first.window);
     platform::destroyWindow(second.window);
+}
+
+// A control of the first window tracks a drag inside its press handler, as the knobs do; each
+// pass pumps its own paint, and the host answers the idle request by idling every editor. A
+// second press on the first window and one on the second arrive meanwhile: the second window
+// gets its own at once, the first one's waits until the drag is over instead of reaching the
+// control in the middle of its loop.
+struct TrackingWindows {
+    TestHost* host = nullptr;
+    Recorder tracker;
+    Recorder other;
+    platform::Window* trackerWindow = nullptr;
+    platform::Window* otherWindow = nullptr;
+    bool dragged = false;
+    int depth = 0;
+    int deepest = 0;
+    size_t otherPressesDuringDrag = 0;
+
+    static bool handle(void* owner, const platform::Event& event) {
+        auto* self = static_cast<TrackingWindows*>(owner);
+        Recorder::handle(&self->tracker, event);
+        if (event.type == EventType::ButtonPress) self->drag();
+        return false;
+    }
+    void drag() {
+        deepest = std::max(deepest, ++depth);
+        if (depth == 1 && !dragged) {
+            dragged = true;
+            host->clickButton(1); // the second press, on the tracker's window
+            host->movePointer(510, 40);
+            host->clickButton(1); // and one on the other window
+            for (int pass = 0; pass < 5; ++pass) {
+                platform::dispatchOnePendingPaint(trackerWindow);
+                platform::dispatchPendingEvents(otherWindow); // the host idles every editor
+                platform::dispatchPendingEvents(otherWindow);
+                platform::sleepMilliseconds(10);
+            }
+            otherPressesDuringDrag = other.count(EventType::ButtonPress);
+        }
+        --depth;
+    }
+};
+
+TEST_F(WindowsTest, IdlingAnotherEditorDuringADragLeavesTheDraggedWindowsEventsWaiting) {
+    TrackingWindows tracking;
+    tracking.host = &host;
+    tracking.trackerWindow = platform::createChildWindow(TestHost::handle(parent), 100, 100,
+                                                         TrackingWindows::handle, &tracking);
+    const ::Window otherParent = host.createParent(500, 30, 100, 100);
+    tracking.otherWindow = platform::createChildWindow(TestHost::handle(otherParent), 100, 100,
+                                                       Recorder::handle, &tracking.other);
+    ASSERT_NE(tracking.trackerWindow, nullptr);
+    ASSERT_NE(tracking.otherWindow, nullptr);
+    host.movePointer(kParentX + 10, kParentY + 10);
+    host.clickButton(1);
+    ASSERT_TRUE(pumpUntil(tracking.trackerWindow,
+                          [&] { return tracking.tracker.count(EventType::ButtonPress) == 2; }));
+    EXPECT_EQ(tracking.deepest, 1) << "the second press came after the drag, not inside it";
+    EXPECT_EQ(tracking.otherPressesDuringDrag, 1u);
+    platform::destroyWindow(tracking.trackerWindow);
+    platform::destroyWindow(tracking.otherWindow);
 }
 
 TEST_F(WindowsTest, ParentDestroyedFromOutsideGivesDestroyAndLaterCallsAreHarmless) {
@@ -154,7 +229,8 @@ TEST_F(WindowsTest, ParentDestroyedFromOutsideGivesDestroyAndLaterCallsAreHarmle
     open(child, parent, 100, 100);
     paintAndWait(child);
     host.destroy(parent);
-    ASSERT_TRUE(pumpUntil([&] { return child.recorder.count(EventType::Destroy) == 1; }));
+    ASSERT_TRUE(
+        pumpUntil(child.window, [&] { return child.recorder.count(EventType::Destroy) == 1; }));
     EXPECT_EQ(platform::x11::nativeWindow(child.window), 0u);
     EXPECT_EQ(platform::getWindowDevice(child.window), nullptr);
     const Rect screen = platform::windowScreenRect(child.window);
@@ -162,8 +238,8 @@ TEST_F(WindowsTest, ParentDestroyedFromOutsideGivesDestroyAndLaterCallsAreHarmle
     platform::resizeWindow(child.window, 50, 50);
     platform::releaseWindowDevice(child.window, nullptr);
     platform::setCursor(platform::systemCursor(platform::CursorShape::Hand));
-    platform::dispatchOnePendingPaint();
-    x11_test::pumpFor(30);
+    platform::dispatchOnePendingPaint(child.window);
+    x11_test::pumpFor(child.window, 30);
     EXPECT_EQ(child.recorder.count(EventType::Destroy), 1u);
     platform::destroyWindow(child.window);
     EXPECT_FALSE(platform::x11::connectionOpen());

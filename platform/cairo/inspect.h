@@ -1,5 +1,5 @@
 // Reading back what was drawn, for tests and tools: pixels, PNG files and the objects a device
-// holds. Shared by the Linux back ends.
+// holds, for every back end that draws with cairo.
 #pragma once
 
 #include <string>

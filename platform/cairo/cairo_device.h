@@ -1,5 +1,6 @@
-// What the platform's drawing handles are on Linux: cairo image surfaces (premultiplied 32-bit
-// pixels) and the state a device context keeps. Shared by every Linux back end.
+// The drawing shared by the Linux back ends: the platform's drawing handles as cairo image
+// surfaces (premultiplied 32-bit pixels) with the state a device context keeps, and fonts found
+// through fontconfig.
 #pragma once
 
 #include <cairo.h>
@@ -53,7 +54,7 @@ struct Device {
     Point current;
 };
 
-namespace linux_detail {
+namespace cairo_detail {
 
 // A device drawing onto `surface` (which it references), with the default objects selected.
 Device* createDevice(cairo_surface_t* surface);
@@ -70,9 +71,9 @@ const char* resolvedFontFamily(const Font* font);
 // Selects the font into a cairo context the way every text of ours is drawn and measured.
 void applyFont(cairo_t* cr, const Font* font);
 
-// Where one line of text lies in a rectangle, in whole pixels as a text cell on screen: aligned
-// horizontally, centred vertically on the cell height (ascent + descent). The context must have
-// the font applied.
+// Where one line of Windows-1252 text lies in a rectangle, in whole pixels as a text cell on
+// screen: aligned horizontally, centred vertically on the cell height (ascent + descent). The
+// context must have the font applied.
 struct TextPlacement {
     int32_t left;
     int32_t top;
@@ -81,6 +82,8 @@ struct TextPlacement {
     int32_t width;
 };
 TextPlacement placeText(cairo_t* cr, const char* text, const Rect& area, TextAlign align);
+// The width of one line of Windows-1252 text in whole pixels, measured as placeText does.
+int32_t textAdvance(cairo_t* cr, const char* text);
 
-} // namespace linux_detail
+} // namespace cairo_detail
 } // namespace platform

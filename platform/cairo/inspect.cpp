@@ -1,7 +1,7 @@
 // Reading back the state and pixels of cairo-backed devices.
-#include "platform/linux/inspect.h"
+#include "platform/cairo/inspect.h"
 
-#include "platform/linux/cairo_device.h"
+#include "platform/cairo/cairo_device.h"
 
 namespace platform::inspect {
 
@@ -75,7 +75,7 @@ Device* readPng(const std::string& path) {
         cairo_surface_destroy(surface);
         return nullptr;
     }
-    Device* device = linux_detail::createDevice(surface);
+    Device* device = cairo_detail::createDevice(surface);
     cairo_surface_destroy(surface);
     return device;
 }
@@ -93,7 +93,7 @@ std::string fontFace(const Font* font) {
     return font ? font->face : std::string();
 }
 std::string fontFamily(const Font* font) {
-    return linux_detail::resolvedFontFamily(font);
+    return cairo_detail::resolvedFontFamily(font);
 }
 int32_t fontPixelHeight(const Font* font) {
     return font ? font->pixelHeight : 0;

@@ -1,7 +1,7 @@
 // Lines and filled rectangles with the pixel rules the toolkit relies on.
 #include <cstdlib>
 
-#include "platform/linux/cairo_device.h"
+#include "platform/cairo/cairo_device.h"
 
 namespace platform {
 namespace {
@@ -38,20 +38,20 @@ void lineTo(Device* device, Point to) {
     const Point from = device->current;
     device->current = to;
     if (device->pen->drawsNothing) return;
-    cairo_t* cr = linux_detail::beginDrawing(device);
+    cairo_t* cr = cairo_detail::beginDrawing(device);
     if (!cr) return;
     tracePixels(cr, from, to, device->pen->width);
-    linux_detail::setSourceColour(cr, device->pen->colour);
+    cairo_detail::setSourceColour(cr, device->pen->colour);
     cairo_fill(cr);
     cairo_destroy(cr);
 }
 
 void fillRect(Device* device, const Rect& area, Brush* brush) {
     if (!brush || area.right <= area.left || area.bottom <= area.top) return;
-    cairo_t* cr = linux_detail::beginDrawing(device);
+    cairo_t* cr = cairo_detail::beginDrawing(device);
     if (!cr) return;
     cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
-    linux_detail::setSourceColour(cr, brush->colour);
+    cairo_detail::setSourceColour(cr, brush->colour);
     cairo_fill(cr);
     cairo_destroy(cr);
 }

@@ -1,12 +1,12 @@
-// The library's resources on Linux: the table compiled into it.
+// The library's resources where the system has none of its own: the table compiled into it.
 #include <cstring>
 
-#include "platform/linux/embedded_lookup.h"
+#include "platform/embedded/embedded_lookup.h"
 #include "resources/embedded_resources.h"
 
-namespace platform::linux_detail {
+namespace platform::embedded {
 
-bool findEmbeddedResource(const char* type, int32_t number, ResourceBytes& found) {
+bool findResource(const char* type, int32_t number, ResourceBytes& found) {
     if (!type) return false;
     for (size_t i = 0; i < resources::kEmbeddedCount; ++i) {
         const resources::EmbeddedResource& entry = resources::kEmbedded[i];
@@ -18,4 +18,4 @@ bool findEmbeddedResource(const char* type, int32_t number, ResourceBytes& found
     return false;
 }
 
-} // namespace platform::linux_detail
+} // namespace platform::embedded

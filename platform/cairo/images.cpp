@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/linux/cairo_device.h"
+#include "platform/cairo/cairo_device.h"
 
 namespace platform {
 namespace {
@@ -47,7 +47,7 @@ int32_t height(const Rect& r) {
 // Paints `source` (placed at area's top-left) into `area` of the device.
 void paintInto(Device* device, const Rect& area, cairo_surface_t* source, cairo_operator_t op,
                double alpha) {
-    cairo_t* cr = linux_detail::beginDrawing(device);
+    cairo_t* cr = cairo_detail::beginDrawing(device);
     if (!cr) return;
     cairo_rectangle(cr, area.left, area.top, width(area), height(area));
     cairo_clip(cr);
@@ -59,6 +59,14 @@ void paintInto(Device* device, const Rect& area, cairo_surface_t* source, cairo_
 
 bool drawable(Device* device, const Rect& area, const Image* image) {
     return device && device->surface && image && width(area) > 0 && height(area) > 0;
+}
+
+// A blend or a colour-keyed copy whose source area passes an edge of the image is refused as a
+// whole, as the Windows calls that the toolkit was made for refuse it: nothing is drawn, not
+// even the part that lies inside.
+bool sourceInside(const Image* image, const Rect& area, Point origin) {
+    return origin.x >= 0 && origin.y >= 0 && width(area) <= image->width - origin.x &&
+           height(area) <= image->height - origin.y;
 }
 
 // A large picture's fresh pages are brought in by one call instead of one page fault each as
@@ -123,7 +131,7 @@ void drawImage(Device* device, const Rect& area, Image* image, Point sourceOrigi
 
 void blendImage(Device* device, const Rect& area, Image* image, Point sourceOrigin,
                 uint8_t constantAlpha, bool perPixelAlpha) {
-    if (!drawable(device, area, image)) return;
+    if (!drawable(device, area, image) || !sourceInside(image, area, sourceOrigin)) return;
     const cairo_format_t format = perPixelAlpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
     cairo_surface_t* source = sourceRegion(image, width(area), height(area), sourceOrigin, format);
     paintInto(device, area, source, CAIRO_OPERATOR_OVER, constantAlpha / 255.0);
@@ -132,7 +140,7 @@ void blendImage(Device* device, const Rect& area, Image* image, Point sourceOrig
 
 void drawImageKeyed(Device* device, const Rect& area, Image* image, Point sourceOrigin,
                     Colour key) {
-    if (!drawable(device, area, image)) return;
+    if (!drawable(device, area, image) || !sourceInside(image, area, sourceOrigin)) return;
     cairo_surface_t* source =
         sourceRegion(image, width(area), height(area), sourceOrigin, CAIRO_FORMAT_ARGB32);
     uint8_t* data = cairo_image_surface_get_data(source);
@@ -161,7 +169,7 @@ void drawImageKeyed(Device* device, const Rect& area, Image* image, Point source
 void copyPixels(Device* destination, const Rect& area, Device* source, Point sourceOrigin) {
     if (!destination || !source || !source->surface) return;
     if (width(area) <= 0 || height(area) <= 0) return;
-    cairo_t* cr = linux_detail::beginDrawing(destination);
+    cairo_t* cr = cairo_detail::beginDrawing(destination);
     if (!cr) return;
     cairo_rectangle(cr, area.left, area.top, width(area), height(area));
     cairo_clip(cr);

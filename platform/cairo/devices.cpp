@@ -1,5 +1,5 @@
 // Devices over cairo image surfaces and the state a device context keeps.
-#include "platform/linux/cairo_device.h"
+#include "platform/cairo/cairo_device.h"
 
 namespace platform {
 namespace {
@@ -12,7 +12,7 @@ Pen stockNullPen{kPenSolid, 0, 0, true};
 
 } // namespace
 
-namespace linux_detail {
+namespace cairo_detail {
 
 Device* createDevice(cairo_surface_t* surface) {
     auto* device = new Device{};
@@ -49,7 +49,7 @@ void setSourceColour(cairo_t* cr, Colour colour) {
                          ((colour >> 16) & 0xFF) / 255.0);
 }
 
-} // namespace linux_detail
+} // namespace cairo_detail
 
 Device* createMemoryDevice(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) return nullptr;
@@ -63,13 +63,13 @@ Device* createMemoryDevice(int32_t width, int32_t height) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
-    Device* device = linux_detail::createDevice(surface);
+    Device* device = cairo_detail::createDevice(surface);
     cairo_surface_destroy(surface);
     return device;
 }
 
 void destroyMemoryDevice(Device* device) {
-    linux_detail::destroyDevice(device);
+    cairo_detail::destroyDevice(device);
 }
 
 Pen* nullPen() {

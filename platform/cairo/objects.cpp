@@ -3,7 +3,7 @@
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
-#include "platform/linux/cairo_device.h"
+#include "platform/cairo/cairo_device.h"
 
 namespace platform {
 
@@ -61,12 +61,12 @@ Font* createFont(const FontDescription& description) {
 }
 
 void destroyFont(Font* font) {
-    if (!font || font == linux_detail::defaultFont()) return;
+    if (!font || font == cairo_detail::defaultFont()) return;
     cairo_font_face_destroy(font->cairoFace);
     delete font;
 }
 
-namespace linux_detail {
+namespace cairo_detail {
 
 // The font a fresh device holds before any is selected, like a system's default font.
 Font* defaultFont() {
@@ -78,5 +78,5 @@ const char* resolvedFontFamily(const Font* font) {
     return font ? font->resolvedFamily.c_str() : "";
 }
 
-} // namespace linux_detail
+} // namespace cairo_detail
 } // namespace platform
