@@ -92,6 +92,9 @@ bool AEffGUIEditor::requestHostSize(int32_t width, int32_t height) {
 // Runs at most about every 100 ms however often a tracking loop calls it: an early call sleeps
 // 4 ms and runs only when it is then less than 50 ms before the due time.
 void AEffGUIEditor::pumpIdle() {
+    // The host's window may go away in the middle of a drag: the frame learns it at every
+    // pass, so the tracking loop ends even while the button is still held.
+    if (frame) platform::dispatchPendingDestruction(frame->platformWindow());
     uint32_t now = platform::tickCount();
     if (untilDue(nextIdleTime, now) > 0) {
         platform::sleepMilliseconds(4);

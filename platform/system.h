@@ -61,6 +61,10 @@ void dispatchOnePendingPaint(Window* window);
 // they arrived, then paints what waits for a paint. The editor's idle calls it; where the
 // host's own loop already delivers window events, it does nothing.
 void dispatchPendingEvents(Window* window);
+// Hands `window` its destruction from outside when that waits, and nothing else: a control
+// tracking the mouse in the idle pump learns that the host's window went away while presses
+// and the rest stay queued.
+void dispatchPendingDestruction(Window* window);
 // Drag events reach the window's handler only while it is a drop target.
 void setDropTarget(Window* window, bool enabled);
 

@@ -123,6 +123,18 @@ void dispatchPendingEvents(Window* window) {
     }
 }
 
+void dispatchPendingDestruction(Window* window) {
+    if (!window || !stillOpen(window)) return;
+    auto& posted = window->posted;
+    const auto found = std::find_if(posted.begin(), posted.end(), [](const Posted& p) {
+        return !p.box && p.event.type == EventType::Destroy;
+    });
+    if (found == posted.end()) return;
+    const Event destruction = found->event;
+    posted.erase(found);
+    if (window->handler) window->handler(window->owner, destruction);
+}
+
 namespace headless {
 
 void placeParent(void* parent, Point screenOrigin) {

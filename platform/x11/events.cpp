@@ -115,6 +115,19 @@ void deliver(const Pending& next) {
     }
 }
 
+// Takes the window's destruction out of the queue, when it waits there.
+bool takeDestruction(Window* window, Pending& next) {
+    auto& queue = process.pending;
+    const auto found = std::find_if(queue.begin(), queue.end(), [window](const Pending& p) {
+        return p.window == window && p.kind == PendingKind::WindowEvent &&
+               p.event.type == EventType::Destroy;
+    });
+    if (found == queue.end()) return false;
+    next = *found;
+    queue.erase(found);
+    return true;
+}
+
 // Takes the oldest event waiting for `window` out of the queue.
 bool takeNext(Window* window, Pending& next) {
     auto& queue = process.pending;
@@ -197,6 +210,14 @@ void dispatchOnePendingPaint(Window* window) {
     x11_detail::readPendingEvents();
     x11_detail::repaintEditBoxes(window);
     if (x11_detail::needsPaint(window)) x11_detail::paint(window);
+}
+
+void dispatchPendingDestruction(Window* window) {
+    if (!window) return;
+    x11_detail::readPendingEvents();
+    x11_detail::Pending next;
+    if (x11_detail::stillOpen(window) && x11_detail::takeDestruction(window, next))
+        x11_detail::deliver(next);
 }
 
 // Handlers may run tracking loops that read events again, or destroy windows and boxes: the

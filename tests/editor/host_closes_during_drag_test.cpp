@@ -1,7 +1,8 @@
 // Proves that a drag survives a host that closes the editor, or the whole effect, from inside
 // its answer to the idle request the drag's tracking loop sends: the loop ends, nothing is
 // called on the destroyed editor or control, and (under the sanitizers) no freed memory is
-// touched on the way back out of the press.
+// touched on the way back out of the press; and that a drag ends, closing its gesture towards
+// the host, when the host's window is destroyed under it while the button is still held.
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/interface_numbers.h"
 #include "toolkit/controls/slider.h"
@@ -13,8 +14,8 @@ namespace {
 
 class HostClosesDuringDragTest : public EditorTest {
   protected:
-    // A slider in the opened editor and a drag on it that never lets go by itself.
-    void startEndlessDrag() {
+    // A slider in the opened editor and a long drag on it.
+    void startLongDrag() {
         toolkit::CFrame* frame = openEditor();
         auto* track = new toolkit::CBitmap(129);
         auto* handle = new toolkit::CBitmap(130);
@@ -28,9 +29,13 @@ class HostClosesDuringDragTest : public EditorTest {
         platform::InputState held{};
         held.primaryButton = true;
         std::vector<platform::headless::InputStep> steps;
-        for (int v = 300; v > 150; v -= 10)
-            steps.push_back({held, {kParentOrigin.x + 30, kParentOrigin.y + v}});
-        platform::headless::scriptInput(steps); // the last step holds: the button stays down
+        // About 300 passes of 4 ms: a dozen of the host's idle requests at 100 ms.
+        for (int pass = 0; pass < 300; ++pass)
+            steps.push_back({held, {kParentOrigin.x + 30, kParentOrigin.y + 300 - pass % 100}});
+        // Released only long after the host acts, so a loop that missed it ends all the same
+        // (with more idle requests than the tests expect) instead of hanging.
+        steps.push_back({platform::InputState{}, steps.back().pointer});
+        platform::headless::scriptInput(steps);
         platform::Event press{
             platform::EventType::ButtonPress, {0, 0, 0, 0}, {30, 300}, 0, 0, nullptr};
         platform::headless::deliver(platform::headless::lastCreatedWindow(), press);
@@ -44,7 +49,7 @@ TEST_F(HostClosesDuringDragTest, ClosingTheEditorInTheIdleAnswerEndsTheDrag) {
     host.onRequest = [&](const HostRequest& request) {
         if (request.code == wire::request::kIdle && ++idles == 2) editor->close();
     };
-    startEndlessDrag(); // returns only because the loop ended
+    startLongDrag(); // returns only because the loop ended
     EXPECT_EQ(idles, 2);
     EXPECT_FALSE(editor->isOpen());
     // The editor opens again as usual.
@@ -58,8 +63,24 @@ TEST_F(HostClosesDuringDragTest, ClosingTheEffectInTheIdleAnswerEndsTheDrag) {
         // The effect and its editor go.
         if (request.code == wire::request::kIdle && ++idles == 2) effect.reset();
     };
-    startEndlessDrag();
+    startLongDrag();
     EXPECT_EQ(idles, 2);
     EXPECT_EQ(effect, nullptr);
     EXPECT_EQ(platform::headless::openWindowCount(), 0u);
+}
+
+TEST_F(HostClosesDuringDragTest, TheHostWindowDestroyedMidDragEndsTheDragAndTheGesture) {
+    int idles = 0;
+    host.onRequest = [&](const HostRequest& request) {
+        if (request.code == wire::request::kIdle && ++idles == 2) {
+            platform::Event gone{platform::EventType::Destroy, {0, 0, 0, 0}, {0, 0}, 0, 0, nullptr};
+            platform::headless::post(platform::headless::lastCreatedWindow(), gone);
+        }
+    };
+    startLongDrag();
+    EXPECT_EQ(idles, 2);
+    EXPECT_FALSE(editor->getFrame()->isOpen());
+    EXPECT_EQ(host.requestsWithCode(wire::request::kBeginEdit).size(), 1u);
+    EXPECT_EQ(host.requestsWithCode(wire::request::kEndEdit).size(), 1u);
+    editor->close();
 }

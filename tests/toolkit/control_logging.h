@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "toolkit/controls/control.h"
 #include "toolkit/views/frame.h"
 
@@ -24,6 +25,7 @@ class LoggingEditor : public toolkit::EditorConnection {
         ++pumps;
         if (onPump) onPump();
         if (!frame) return;
+        platform::dispatchPendingDestruction(frame->platformWindow()); // as the editor does
         frame->idle();
         if (watched && !watched->isDirty()) ++redrawsInPump;
     }

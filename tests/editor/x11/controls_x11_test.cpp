@@ -165,3 +165,20 @@ TEST_F(ControlsX11Test, WheelNotchesStepTheControlUnderThePointer) {
     ASSERT_TRUE(stepped);
     EXPECT_NEAR(slider->getValue(), 0.49f, 1e-6f);
 }
+
+TEST_F(ControlsX11Test, TheHostWindowDestroyedMidDragEndsTheDrag) {
+    int pumps = 0;
+    editor.onPump = [&] {
+        if (++pumps == 2) {
+            host.destroy(parent);
+            XSync(host.display(), False);
+        }
+    };
+    apply({40, 300, true}); // pressed, and held to the end
+    x11_test::pumpUntil(frame->platformWindow(),
+                        [&] { return !log.empty() && log.back() == "end 2"; });
+    EXPECT_FALSE(frame->isOpen());
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "end 2");
+    EXPECT_LE(pumps, 4);
+}
