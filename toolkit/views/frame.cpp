@@ -25,8 +25,11 @@ CFrame::CFrame(const CRect& size, void* systemWindow, EditorConnection* editor)
 }
 
 // Events reach the frame only from the host's idle, never while it is destroyed; the window goes
-// last, before the children, and takes its pending events with it.
+// last, before the children, and takes its pending events with it. A value field being edited
+// ends its edit first, while the window, the editor and the frame are still whole: its edit box
+// goes, and the host hears that the edit ended.
 CFrame::~CFrame() {
+    if (focusView) setFocusView(nullptr);
     if (modalView) removeView(modalView, false);
     modalView = nullptr;
     if (!defaultCursor) defaultCursor = platform::currentCursor();
