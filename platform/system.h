@@ -30,6 +30,16 @@ enum class EventType {
     Drop,
 };
 
+// Buttons and modifiers held.
+struct InputState {
+    bool primaryButton;
+    bool middleButton;
+    bool secondaryButton;
+    bool shift;
+    bool control;
+    bool alt;
+};
+
 struct Event {
     EventType type;
     Rect area;
@@ -37,6 +47,11 @@ struct Event {
     int32_t wheelDelta;
     int32_t itemCount;
     Device* device;
+    // ButtonPress: the buttons and modifiers as they were at the press, the pressed button
+    // included, where the system records them (`pressStateKnown`). Events reach the editor
+    // only at the host's next idle, when a quick click may already be over.
+    InputState pressState{};
+    bool pressStateKnown = false;
 };
 
 // The answer of a drag event: whether the drag source is told "move" (true) or "none".
@@ -69,14 +84,6 @@ void dispatchPendingDestruction(Window* window);
 void setDropTarget(Window* window, bool enabled);
 
 // --- Input, read synchronously
-struct InputState {
-    bool primaryButton;
-    bool middleButton;
-    bool secondaryButton;
-    bool shift;
-    bool control;
-    bool alt;
-};
 // What the system reports at the moment of asking, whatever has become of our windows.
 InputState inputState();
 bool buttonsSwapped(); // the user swapped the primary and secondary buttons

@@ -8,6 +8,7 @@
 
 #include "platform/x11/display.h"
 #include "platform/x11/edit_box.h"
+#include "platform/x11/input.h"
 #include "platform/x11/process_state.h"
 #include "platform/x11/window_state.h"
 
@@ -48,6 +49,10 @@ void queuePress(Window* window, const XEvent& raw) {
         pressOutsideEditBoxes();
         Event event = plainEvent(EventType::ButtonPress);
         event.position = Point{press.x, press.y};
+        // The press's own state names the buttons held before it: add the pressed one.
+        const unsigned int held = press.state | (Button1Mask << (press.button - 1));
+        event.pressState = inputStateFromMask(press.display, held);
+        event.pressStateKnown = true;
         queueWindowEvent(window, event);
     } else if (press.button == kWheelAway || press.button == kWheelTowards) {
         Event event = plainEvent(EventType::Wheel);

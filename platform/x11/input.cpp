@@ -48,11 +48,10 @@ bool logicalButtonDown(unsigned int mask, unsigned char logical) {
 
 } // namespace
 
-InputState inputState() {
-    x11_detail::HeldConnection query;
-    if (!query.display()) return InputState{};
-    const unsigned int mask = queryPointer(query.display()).mask;
-    const ButtonMap buttons = buttonMap(query.display());
+namespace x11_detail {
+
+InputState inputStateFromMask(Display* display, unsigned int mask) {
+    const ButtonMap buttons = buttonMap(display);
     InputState state{};
     state.primaryButton = logicalButtonDown(mask, buttons.logical[0]);
     state.middleButton = logicalButtonDown(mask, buttons.logical[1]);
@@ -61,6 +60,14 @@ InputState inputState() {
     state.control = (mask & ControlMask) != 0;
     state.alt = (mask & Mod1Mask) != 0;
     return state;
+}
+
+} // namespace x11_detail
+
+InputState inputState() {
+    x11_detail::HeldConnection query;
+    if (!query.display()) return InputState{};
+    return x11_detail::inputStateFromMask(query.display(), queryPointer(query.display()).mask);
 }
 
 // Left-handed users map the first physical button to the third logical one.

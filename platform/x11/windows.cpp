@@ -134,7 +134,9 @@ Device* getWindowDevice(Window* window) {
 
 void releaseWindowDevice(Window* window, Device* device) {
     cairo_detail::destroyDevice(device);
-    if (!window || window->gone) return;
+    // A context made on a window may be released after a host closed the editor from inside a
+    // call that used it: the window is then no longer ours to touch.
+    if (!window || !x11_detail::stillOpen(window) || window->gone) return;
     cairo_surface_flush(window->surface);
     XFlush(x11_detail::currentDisplay());
 }

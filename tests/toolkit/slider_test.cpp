@@ -224,3 +224,15 @@ TEST_F(SliderTest, TheLoopEndsSafelyWhenTheHostDestroysTheEditorMidDrag) {
     EXPECT_EQ(passes, 2);
     EXPECT_EQ(log.back(), "changed 2 0.354067"); // no end of gesture into the gone editor
 }
+
+// The press reaches the frame at the host's next idle; a click already over by then still
+// moves the handle once, with the buttons it was made with.
+TEST_F(SliderTest, AClickOverBeforeItsPressArrivesStillMovesTheHandle) {
+    platform::headless::scriptInput({{platform::InputState{}, {100 + 40, 50 + 374}}});
+    platform::Event press{platform::EventType::ButtonPress, {0, 0, 0, 0}, {40, 374}, 0, 0, nullptr};
+    press.pressState.primaryButton = true;
+    press.pressStateKnown = true;
+    platform::headless::deliver(platform::headless::lastCreatedWindow(), press);
+    EXPECT_EQ(slider->getValue(), 0.0f);
+    EXPECT_EQ(log, (Log{"begin 2", "changed 2 0", "end 2"}));
+}

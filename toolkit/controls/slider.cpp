@@ -216,9 +216,13 @@ void CSlider::track(CDrawContext* context, CPoint& where, MouseButtons buttons, 
     float fineBase = value;
     MouseButtons lastButtons = buttons;
     beginEdit();
+    bool firstPass = true;
     while (attachedToOpenFrame()) {
-        const MouseButtons now = CDrawContext::getMouseButtons();
+        MouseButtons now = CDrawContext::getMouseButtons();
+        // A click that was over before its press reached us still moves the handle once.
+        if (!(now & kButtonLeft) && firstPass) now = buttons;
         if (!(now & kButtonLeft)) break;
+        firstPass = false;
         if (now != lastButtons && (now & kModShift)) {
             lastButtons = now;
             fineBase = value;

@@ -13,6 +13,7 @@ struct Window;
 struct Pen;
 struct Brush;
 struct Font;
+struct InputState;
 } // namespace platform
 
 namespace toolkit {
@@ -57,6 +58,9 @@ struct FontTableEntry {
     int32_t size;
 };
 extern const FontTableEntry standardFonts[kFontCount];
+
+// The platform's buttons and modifiers as mouse handlers receive them (swapped buttons undone).
+MouseButtons mouseButtonsFrom(const platform::InputState& state);
 
 class CDrawContext : public CReferenceCounter {
   public:

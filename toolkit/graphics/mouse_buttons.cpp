@@ -6,7 +6,10 @@
 namespace toolkit {
 
 MouseButtons CDrawContext::getMouseButtons() {
-    const platform::InputState state = platform::inputState();
+    return mouseButtonsFrom(platform::inputState());
+}
+
+MouseButtons mouseButtonsFrom(const platform::InputState& state) {
     MouseButtons buttons = 0;
     if (state.primaryButton) buttons |= buttonsSwapped ? kButtonRight : kButtonLeft;
     if (state.middleButton) buttons |= kButtonMiddle;

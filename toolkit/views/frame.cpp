@@ -109,7 +109,10 @@ void CFrame::paint(const platform::Event& event) {
 void CFrame::buttonPressed(const platform::Event& event) {
     auto* context = new CDrawContext(this, nullptr, window);
     CPoint where(event.position.x, event.position.y);
-    onMouseDown(context, where, -1);
+    // The press reaches us at the host's next idle, when a quick click may already be over:
+    // the buttons it was made with count, where the platform recorded them.
+    const MouseButtons buttons = event.pressStateKnown ? mouseButtonsFrom(event.pressState) : -1;
+    onMouseDown(context, where, buttons);
     context->release();
 }
 

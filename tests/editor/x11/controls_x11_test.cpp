@@ -182,3 +182,16 @@ TEST_F(ControlsX11Test, TheHostWindowDestroyedMidDragEndsTheDrag) {
     EXPECT_EQ(log.back(), "end 2");
     EXPECT_LE(pumps, 4);
 }
+
+// A click shorter than the host's idle interval: pressed and released before the press is
+// handed to the frame.
+TEST_F(ControlsX11Test, AQuickClickMovesTheSlider) {
+    host.movePointer(kParentX + 40, kParentY + 374);
+    host.clickButton(1);
+    XSync(host.display(), False);
+    platform::sleepMilliseconds(30);
+    ASSERT_TRUE(x11_test::pumpUntil(frame->platformWindow(),
+                                    [&] { return !log.empty() && log.back() == "end 2"; }));
+    EXPECT_EQ(slider->getValue(), 0.0f);
+    EXPECT_EQ(log, (Log{"begin 2", "changed 2 0", "end 2"}));
+}
