@@ -1,14 +1,65 @@
 #include "editor/editor.h"
 
+#include "editor/editor_layout.h"
 #include "editor/eq_view.h"
+#include "editor/value_text.h"
+#include "engine/parameter_converter.h"
+#include "host/audio_effect.h"
+#include "toolkit/controls/knob.h"
+#include "toolkit/controls/slider.h"
 #include "toolkit/graphics/bitmap.h"
 #include "toolkit/views/frame.h"
 
 namespace {
 
 constexpr int32_t kBackgroundPicture = 128;
+constexpr int32_t kTrackPicture = 129;
+constexpr int32_t kSliderHandlePicture = 130;
+constexpr int32_t kKnobFacePicture = 131;
+constexpr int32_t kKnobHandlePicture = 132;
+
+constexpr int32_t kFirstGain = 0;
+constexpr int32_t kFirstQ = 10;
+constexpr int32_t kFirstFrequency = 20;
+// A value field's tag is its parameter's index plus this.
+constexpr int32_t kFieldTagOffset = 30;
+
+// The handle hangs three pixels left of the track, and its travel starts one row below the
+// slider's top.
+const toolkit::CPoint kSliderHandleOffset(-3, 1);
+
+bool isFieldTag(int32_t tag) {
+    return tag >= kFieldTagOffset && tag < kFieldTagOffset + kParameterCount;
+}
 
 } // namespace
+
+// The control pictures, decoded afresh by every open. Each control takes its own reference;
+// the creation references go once every control holds its pictures.
+class Editor::Pictures {
+  public:
+    Pictures()
+        : track(new toolkit::CBitmap(kTrackPicture)),
+          sliderHandle(new toolkit::CBitmap(kSliderHandlePicture)),
+          knobFace(new toolkit::CBitmap(kKnobFacePicture)),
+          knobHandle(new toolkit::CBitmap(kKnobHandlePicture)) {}
+    ~Pictures() {
+        for (toolkit::CBitmap* picture : {track, sliderHandle, knobFace, knobHandle})
+            picture->release();
+    }
+    Pictures(const Pictures&) = delete;
+    Pictures& operator=(const Pictures&) = delete;
+
+    PictureSizes sizes() const {
+        return PictureSizes{track->getWidth(), track->getHeight(), sliderHandle->getHeight(),
+                            knobFace->getHeight()};
+    }
+
+    toolkit::CBitmap* const track;
+    toolkit::CBitmap* const sliderHandle;
+    toolkit::CBitmap* const knobFace;
+    toolkit::CBitmap* const knobHandle;
+};
 
 // A picture that cannot be decoded is 0 by 0, and so is the editor then.
 Editor::Editor(AudioEffect* effect)
@@ -27,28 +78,123 @@ Editor::~Editor() {
     background = nullptr;
 }
 
-// The frame is stored last: until then idle, keys and parameter changes find no frame. A second
-// open without a close first replaces the frame instead of leaking the window of the first.
+// The views are added in drawing order, which is also the order in which Tab walks the
+// controls. The frame is stored last: until then idle, keys and parameter changes find no
+// frame. A second open without a close first replaces the frame instead of leaking the window
+// of the first.
 bool Editor::open(void* parent) {
     if (frame) close();
     AEffEditor::open(parent);
     const toolkit::CRect area(0, 0, background->getWidth(), background->getHeight());
-    auto* newFrame = new toolkit::CFrame(area, parent, this);
-    newFrame->setBackground(background);
+    {
+        const Pictures pictures;
+        auto* newFrame = new toolkit::CFrame(area, parent, this);
+        newFrame->setBackground(background);
+        controls = std::make_unique<ControlLists>();
+        addSliders(newFrame, pictures);
+        addKnobs(newFrame, pictures, controls->frequencyKnobs, kFirstFrequency);
+        addKnobs(newFrame, pictures, controls->qKnobs, kFirstQ);
 
-    auto* labels = new EQView(area);
-    labels->setMouseEnabled(false);
-    newFrame->addView(labels); // the frame takes over the creation reference
-
-    frame = newFrame;
+        auto* labels = new EQView(area);
+        labels->setMouseEnabled(false);
+        newFrame->addView(labels); // the frame takes over the creation reference
+        frame = newFrame;
+    }
     return true;
+}
+
+void Editor::addSliders(toolkit::CFrame* target, const Pictures& pictures) {
+    const EditorLayout layout(pictures.sizes());
+    for (int32_t band = 0; band < kBandCount; ++band) {
+        auto* slider = new toolkit::CVerticalSlider(
+            layout.gainSlider(band), this, kFirstGain + band, layout.sliderMinPosition(),
+            layout.sliderMaxPosition(), pictures.sliderHandle, pictures.track, toolkit::CPoint());
+        controls->gainSliders[band] = slider;
+        slider->setHandleOffset(kSliderHandleOffset);
+        slider->setValue(effect->getParameter(kFirstGain + band));
+        // The track is drawn over the panel through the picture's transparency.
+        slider->setTransparent(true);
+        target->addView(slider);
+    }
+}
+
+void Editor::addKnobs(toolkit::CFrame* target, const Pictures& pictures, ControlRow& row,
+                      int32_t firstParameter) {
+    const EditorLayout layout(pictures.sizes());
+    for (int32_t band = 0; band < kBandCount; ++band) {
+        const toolkit::CRect size =
+            firstParameter == kFirstQ ? layout.qKnob(band) : layout.frequencyKnob(band);
+        auto* knob = new toolkit::CKnob(size, this, firstParameter + band, pictures.knobFace,
+                                        pictures.knobHandle, toolkit::CPoint());
+        row[band] = knob;
+        knob->setValue(effect->getParameter(firstParameter + band));
+        target->addView(knob);
+    }
 }
 
 // The frame is destroyed directly: its window goes and it releases every view. The background
 // picture stays for the next open.
 void Editor::close() {
+    controls.reset();
     toolkit::CFrame* closing = frame;
     frame = nullptr;
     delete closing;
     AEffEditor::close();
 }
+
+toolkit::CControl* Editor::controlOf(int32_t index) const {
+    switch (kindOf(index)) {
+    case ParameterKind::Frequency:
+        return controls->frequencyKnobs[bandOf(index)];
+    case ParameterKind::Q:
+        return controls->qKnobs[bandOf(index)];
+    case ParameterKind::Gain:
+        break;
+    }
+    return controls->gainSliders[bandOf(index)];
+}
+
+toolkit::CControl* Editor::fieldOf(int32_t index) const {
+    switch (kindOf(index)) {
+    case ParameterKind::Frequency:
+        return controls->frequencyFields[bandOf(index)];
+    case ParameterKind::Q:
+        return controls->qFields[bandOf(index)];
+    case ParameterKind::Gain:
+        break;
+    }
+    return controls->gainFields[bandOf(index)];
+}
+
+// Only stores the values: the frame redraws what changed at its next idle, on the editor's
+// thread, whichever thread set the parameter.
+void Editor::setParameter(int32_t index, float value) {
+    if (!frame || !controls || !isParameterIndex(index)) return;
+    toolkit::CControl* control = controlOf(index);
+    if (!control) return;
+    control->setValue(value);
+    if (toolkit::CControl* field = fieldOf(index)) field->setValue(value);
+}
+
+void Editor::beginParameterEdit(int32_t tag) {
+    AEffGUIEditor::beginParameterEdit(isFieldTag(tag) ? tag - kFieldTagOffset : tag);
+}
+
+void Editor::endParameterEdit(int32_t tag) {
+    AEffGUIEditor::endParameterEdit(isFieldTag(tag) ? tag - kFieldTagOffset : tag);
+}
+
+// The effect applies the value, tells the host, and moves the control and its field back
+// through setParameter.
+void Editor::valueChanged(toolkit::CDrawContext*, toolkit::CControl* control) {
+    if (!effect || !control) return;
+    const int32_t tag = control->getTag();
+    if (isParameterIndex(tag)) {
+        effect->setParameterAndNotify(tag, control->getValue());
+        control->setDirty(true);
+    } else if (isFieldTag(tag)) {
+        applyTypedText(control);
+    }
+}
+
+void Editor::applyTypedText(toolkit::CControl*) {}

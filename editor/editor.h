@@ -1,23 +1,58 @@
 // The equaliser's editor: the background picture, kept from construction to destruction, and
-// while open a frame of the picture's size in the host's window with the section labels on top.
+// while open a frame of the picture's size in the host's window holding a gain slider, a
+// frequency knob and a Q knob for each band, a value field under each of them, and the section
+// labels on top. It listens to every control and moves them when a parameter changes.
 #pragma once
 
+#include <array>
+#include <memory>
+
 #include "editor/aeff_gui_editor.h"
+#include "engine/tarvic_program.h"
+#include "toolkit/controls/control.h"
 
 namespace toolkit {
 class CBitmap;
 }
 
-class Editor : public AEffGUIEditor {
+class Editor : public AEffGUIEditor, public toolkit::CControlListener {
   public:
     explicit Editor(AudioEffect* effect);
     ~Editor() override;
 
     bool open(void* parent) override;
     void close() override;
+    // Moves the control and the value field of the parameter; nothing while closed.
+    void setParameter(int32_t index, float value) override;
+    // A value field's gesture reaches the host under its parameter's index.
+    void beginParameterEdit(int32_t tag) override;
+    void endParameterEdit(int32_t tag) override;
+
+    void valueChanged(toolkit::CDrawContext* context, toolkit::CControl* control) override;
 
     toolkit::CBitmap* getBackground() const { return background; }
 
   private:
-    toolkit::CBitmap* background; // one reference held
+    using ControlRow = std::array<toolkit::CControl*, kBandCount>;
+    // The controls of each group by band. They hold no reference: the frame owns the controls.
+    struct ControlLists {
+        ControlRow gainSliders{};
+        ControlRow gainFields{};
+        ControlRow qKnobs{};
+        ControlRow qFields{};
+        ControlRow frequencyKnobs{};
+        ControlRow frequencyFields{};
+    };
+    class Pictures;
+
+    void addSliders(toolkit::CFrame* target, const Pictures& pictures);
+    void addKnobs(toolkit::CFrame* target, const Pictures& pictures, ControlRow& row,
+                  int32_t firstParameter);
+    // The slider or knob and the value field of a parameter, while open.
+    toolkit::CControl* controlOf(int32_t index) const;
+    toolkit::CControl* fieldOf(int32_t index) const;
+    void applyTypedText(toolkit::CControl* field);
+
+    toolkit::CBitmap* background;           // one reference held
+    std::unique_ptr<ControlLists> controls; // only while open
 };

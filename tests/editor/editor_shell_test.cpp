@@ -1,7 +1,7 @@
 // Proves the editor shell: its rectangle before any open, open and close building and taking
-// down the frame with the background and the section labels, keys and wheel through the frame,
-// the process-wide knob mode, gestures reaching the host, and the idle pump's throttle against
-// the simulated clock with its guard against re-entry.
+// down the frame with the background and the section labels over the controls, keys and wheel
+// through the frame, the process-wide knob mode, gestures reaching the host, and the idle pump's
+// throttle against the simulated clock with its guard against re-entry.
 #include "editor_fixture.h"
 #include "host/audio_effect_x.h"
 #include "tests/support/interface_numbers.h"
@@ -27,7 +27,7 @@ TEST_F(EditorTest, TheRectangleIsThePicturesBeforeAnyOpen) {
     EXPECT_FALSE(editor->isOpen());
 }
 
-TEST_F(EditorTest, OpenBuildsTheFrameWithTheBackgroundAndTheSectionLabels) {
+TEST_F(EditorTest, OpenBuildsTheFrameWithTheBackgroundAndTheSectionLabelsLast) {
     toolkit::CFrame* frame = openEditor();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(editor->isOpen());
@@ -37,8 +37,8 @@ TEST_F(EditorTest, OpenBuildsTheFrameWithTheBackgroundAndTheSectionLabels) {
     EXPECT_EQ(frame->getEditor(), editor);
     EXPECT_EQ(frame->getBackground(), editor->getBackground());
     EXPECT_EQ(editor->getBackground()->getNbReference(), 2);
-    ASSERT_EQ(frame->countViews(), 1);
-    toolkit::CView* labels = frame->getView(0);
+    ASSERT_GT(frame->countViews(), 0);
+    toolkit::CView* labels = frame->getView(frame->countViews() - 1); // over every control
     EXPECT_FALSE(labels->isMouseEnabled());
     CRect area;
     EXPECT_EQ(labels->getViewSize(size), CRect(0, 0, 673, 708));
@@ -47,6 +47,7 @@ TEST_F(EditorTest, OpenBuildsTheFrameWithTheBackgroundAndTheSectionLabels) {
 
 TEST_F(EditorTest, CloseTakesTheWindowAwayAndKeepsTheBackgroundForTheNextOpen) {
     toolkit::CFrame* first = openEditor();
+    const int32_t views = first->countViews();
     editor->close();
     EXPECT_EQ(editor->getFrame(), nullptr);
     EXPECT_FALSE(editor->isOpen());
@@ -59,7 +60,7 @@ TEST_F(EditorTest, CloseTakesTheWindowAwayAndKeepsTheBackgroundForTheNextOpen) {
     ASSERT_NE(second, nullptr);
     (void)first;
     EXPECT_EQ(second->getBackground(), editor->getBackground());
-    EXPECT_EQ(second->countViews(), 1);
+    EXPECT_EQ(second->countViews(), views);
     EXPECT_EQ(platform::headless::openWindowCount(), 1u);
 }
 

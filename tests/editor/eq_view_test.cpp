@@ -122,8 +122,8 @@ TEST(EQView, LooksTheSameWhateverTheContextHeldBefore) {
 
 TEST_F(EditorTest, APressPassesThroughTheLabelsToTheViewUnderneath) {
     toolkit::CFrame* frame = openEditor();
-    toolkit::CView* labels = frame->getView(0);
-    frame->removeView(labels, false); // put a probe under the labels, as the controls will be
+    toolkit::CView* labels = frame->getView(frame->countViews() - 1);
+    frame->removeView(labels, false); // put a probe under the labels, as the controls are
     auto* probe = new toolkit_tests::ProbeView(CRect(300, 440, 360, 480));
     frame->addView(probe);
     frame->addView(labels);
@@ -143,10 +143,10 @@ TEST_F(EditorTest, TheOpenedEditorShowsTheBackgroundWithTheLabelsOverIt) {
     auto* context = new CDrawContext(nullptr, picture, nullptr);
     editor->getBackground()->draw(context, CRect(0, 0, kWidth, kHeight));
     context->release();
+    // Above the sliders nothing but the picture.
     int32_t differing = 0;
-    for (int32_t y = 0; y < kHeight; ++y) {
-        const bool labelRows = (y >= 453 && y < 470) || (y >= 573 && y < 590);
-        for (int32_t x = 0; x < kWidth && !labelRows; ++x)
+    for (int32_t y = 0; y < 140; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x)
             differing += pixel(shown, x, y) != pixel(picture, x, y);
     }
     EXPECT_EQ(differing, 0);

@@ -1,5 +1,5 @@
 // What the tool shows before any audio: the listing a host would show, the response plot,
-// the help, and the editor as a host shows it.
+// the help, and the editor as a host shows it, with its controls at the settings given.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -120,7 +120,7 @@ TEST(HostEditorPicture, DrawsTheOpenedEditorOnAPrivateDisplay) {
     ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(background));
     EXPECT_EQ(673, cairo_image_surface_get_width(editor));
     EXPECT_EQ(708, cairo_image_surface_get_height(editor));
-    // Above the section rules the window shows the background picture, every channel as the
+    // Above the sliders the window shows the background picture, every channel as the
     // toolkit stores it: premultiplied by its alpha of 255 as c * 255 >> 8.
     auto asStored = [](uint32_t pixel) {
         uint32_t stored = 0xFF000000u;
@@ -129,7 +129,7 @@ TEST(HostEditorPicture, DrawsTheOpenedEditorOnAPrivateDisplay) {
         return stored;
     };
     int differing = 0;
-    for (int y = 0; y < 440; ++y) {
+    for (int y = 0; y < 140; ++y) {
         auto* shown = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(editor) +
                                                         y * cairo_image_surface_get_stride(editor));
         auto* drawn =
@@ -142,4 +142,60 @@ TEST(HostEditorPicture, DrawsTheOpenedEditorOnAPrivateDisplay) {
     cairo_surface_destroy(editor);
     cairo_surface_destroy(background);
     EXPECT_EQ(std::set<std::string>{"editor.png"}, folder.entries());
+}
+
+namespace {
+// The pixels of a PNG, rows top-down; empty when it cannot be read.
+std::vector<uint32_t> pngPixels(const std::string& path, int& width) {
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
+    std::vector<uint32_t> pixels;
+    width = 0;
+    if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
+        width = cairo_image_surface_get_width(picture);
+        for (int y = 0; y < cairo_image_surface_get_height(picture); ++y) {
+            auto* row =
+                reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(picture) +
+                                                  y * cairo_image_surface_get_stride(picture));
+            pixels.insert(pixels.end(), row, row + width);
+        }
+    }
+    cairo_surface_destroy(picture);
+    return pixels;
+}
+} // namespace
+
+TEST(HostEditorPicture, ShowsTheControlsAtTheSettingsGiven) {
+    unsetenv("DISPLAY");
+    ScratchFolder folder;
+    ASSERT_EQ(0, runHost({"--editor-picture", folder.path("plain.png")}).status);
+    const ToolRun run = runHost({"--set", "Gain 3=24", "--set", "Q Factor 5=20", "--editor-picture",
+                                 folder.path("set.png")});
+    ASSERT_EQ(0, run.status) << run.err;
+    int width = 0;
+    const std::vector<uint32_t> plain = pngPixels(folder.path("plain.png"), width);
+    const std::vector<uint32_t> set = pngPixels(folder.path("set.png"), width);
+    ASSERT_EQ(673, width);
+    ASSERT_EQ(plain.size(), set.size());
+    ASSERT_FALSE(plain.empty());
+    // Band 3's slider (its handle hangs 3 pixels left of the track) and gain field, and
+    // band 5's Q knob with its field; nothing else changes.
+    struct Area {
+        int left, top, right, bottom;
+        size_t differing = 0;
+    } areas[] = {{144, 140, 192, 441}, {273, 586, 328, 681}};
+    size_t elsewhere = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        if (plain[i] == set[i]) continue;
+        const int x = int(i % 673), y = int(i / 673);
+        bool inside = false;
+        for (Area& area : areas)
+            if (x >= area.left && x < area.right && y >= area.top && y < area.bottom) {
+                ++area.differing;
+                inside = true;
+            }
+        elsewhere += !inside;
+    }
+    EXPECT_GT(areas[0].differing, 500u) << "the handle moved to the top of band 3's track";
+    EXPECT_GT(areas[1].differing, 50u) << "band 5's Q knob turned";
+    EXPECT_EQ(0u, elsewhere);
 }
