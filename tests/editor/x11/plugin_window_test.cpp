@@ -4,18 +4,12 @@
 // rendering of the same editor; several editors live side by side; a parent destroyed from
 // outside leaves the next idle harmless; and a hundred opens and closes leave no X client and
 // no memory behind.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
 #include <vector>
 
-#include "editor/editor.h"
-#include "engine/tarvic.h"
-#include "platform/headless/headless.h"
+#include "tests/editor/x11/plugin_session.h"
 #include "tests/platform/x11/test_host.h"
 #include "tests/support/interface_numbers.h"
 
@@ -23,87 +17,18 @@
 
 namespace {
 
-constexpr int kWidth = 673;
-constexpr int kHeight = 708;
-
-using Picture = std::vector<uint32_t>; // 0xRRGGBB, rows top-down
-
-intptr_t answerVersion(EffectRecord*, int32_t code, int32_t, intptr_t, void*, float) {
-    return code == wire::request::kVersion ? wire::kInterfaceVersion : 0;
-}
-
-// The plug-in, loaded once for the process as a host loads it.
-EffectRecord* createEffect() {
-    static void* library = dlopen(TARVIC_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (!library) return nullptr;
-    using Entry = EffectRecord* (*)(HostCallback);
-    auto entry = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"));
-    return entry ? entry(&answerVersion) : nullptr;
-}
-
-intptr_t dispatch(EffectRecord* record, int32_t opcode, void* ptr = nullptr) {
-    return record->dispatcher(record, opcode, 0, 0, ptr, 0.0f);
-}
+using namespace plugin_session;
 
 // The same editor opened into a headless window and painted once, in this process.
-const Picture& headlessRendering() {
-    static const Picture picture = [] {
-        int parent = 0;
-        Tarvic effect(nullptr);
-        effect.getEditor()->open(&parent);
-        platform::dispatchOnePendingPaint(platform::headless::lastCreatedWindow());
-        platform::Device* shown =
-            platform::headless::windowPixels(platform::headless::lastCreatedWindow());
-        Picture pixels;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                pixels.push_back(platform::inspect::pixel(shown, x, y) & 0xFFFFFF);
-        effect.getEditor()->close();
-        return pixels;
-    }();
+const Picture& freshRendering() {
+    static const Picture picture = headlessRendering();
     return picture;
-}
-
-// The host's window as the X server shows it, our child window included.
-Picture windowPicture(Display* display, ::Window window) {
-    XImage* image = XGetImage(display, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-    Picture pixels;
-    if (!image) return pixels;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
-    XDestroyImage(image);
-    return pixels;
-}
-
-// Pixels that differ in the columns left of `columns`.
-size_t differing(const Picture& a, const Picture& b, int columns = kWidth) {
-    if (a.size() != b.size()) return a.size() + b.size();
-    size_t count = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        count += static_cast<int>(i % kWidth) < columns && a[i] != b[i];
-    return count;
-}
-
-void sleepFor(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-// Calls the editors' idle as a host does, about every 10 ms, until `done` or about 3 seconds.
-bool idleUntil(const std::vector<EffectRecord*>& effects, const std::function<bool()>& done) {
-    for (int pass = 0; pass < 300; ++pass) {
-        for (EffectRecord* effect : effects)
-            dispatch(effect, wire::op::kEditorIdle);
-        if (done()) return true;
-        sleepFor(10);
-    }
-    return done();
 }
 
 class PluginWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_FALSE(headlessRendering().empty());
+        ASSERT_FALSE(freshRendering().empty());
         baselineClients = clientCount();
     }
 
@@ -124,7 +49,7 @@ class PluginWindowTest : public ::testing::Test {
         return found;
     }
     bool showsTheEditor(::Window parent, int columns = kWidth) {
-        return differing(windowPicture(host.display(), parent), headlessRendering(), columns) == 0;
+        return differing(windowPicture(host.display(), parent), freshRendering(), columns) == 0;
     }
 
     x11_test::TestHost host;
@@ -149,7 +74,7 @@ TEST_F(PluginWindowTest, TheHostWindowShowsTheHeadlessRenderingOfTheSameEditor) 
     EXPECT_EQ(attributes.y, 0);
 
     idleUntil({effect}, [&] { return showsTheEditor(parent); });
-    EXPECT_EQ(differing(windowPicture(host.display(), parent), headlessRendering()), 0u);
+    EXPECT_EQ(differing(windowPicture(host.display(), parent), freshRendering()), 0u);
 
     EXPECT_EQ(dispatch(effect, wire::op::kEditorClose), 0);
     XSync(host.display(), False);
@@ -168,8 +93,8 @@ TEST_F(PluginWindowTest, EditorsOfTwoEffectsLiveSideBySide) {
     // The second window covers the first from column 600 on.
     EXPECT_TRUE(idleUntil({one, other},
                           [&] { return showsTheEditor(second) && showsTheEditor(first, 600); }));
-    EXPECT_EQ(differing(windowPicture(host.display(), first), headlessRendering(), 600), 0u);
-    EXPECT_EQ(differing(windowPicture(host.display(), second), headlessRendering()), 0u);
+    EXPECT_EQ(differing(windowPicture(host.display(), first), freshRendering(), 600), 0u);
+    EXPECT_EQ(differing(windowPicture(host.display(), second), freshRendering()), 0u);
     dispatch(one, wire::op::kEditorClose);
 
     // Spoil what the second window shows, then let the server ask for all of it again (cairo
