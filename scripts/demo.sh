@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The main job: loads the installed plug-in the way a host does and shows what a host sees,
 # then runs it on a few seconds of generated music with an equaliser curve, and writes the
-# processed file, a picture of the curve, the curve as a preset and (once the effect has an
-# editor) a picture of the editor.
+# processed file, a picture of the curve, the curve as a preset and a picture of the editor
+# showing the curve.
 set -euo pipefail
 build=${1:-build}
 plugin=${2:-$HOME/.vst/tarvic.so}
@@ -29,7 +29,7 @@ echo "demo: input        $out/music.wav (generated: a chord over drums)"
 echo "demo: processed    $out/music-eq.wav"
 echo "demo: response     $out/response.png"
 echo "demo: preset       $out/demo-curve.fxp"
-if message=$("${host[@]}" --overwrite --editor-picture "$out/editor.png" 2>&1); then
+if message=$("${host[@]}" --overwrite "${curve[@]}" --editor-picture "$out/editor.png" 2>&1); then
   echo "demo: editor       $out/editor.png"
 else
   echo "demo: editor       not drawn: ${message#*error: }"
