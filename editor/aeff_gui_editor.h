@@ -38,6 +38,9 @@ class AEffGUIEditor : public AEffEditor, public toolkit::EditorConnection {
     toolkit::CFrame* getFrame() const { return frame; }
 
   protected:
+    // False once the editor is destroyed; see `alive`.
+    std::shared_ptr<const bool> lifeToken() const { return alive; }
+
     EditorRect rect{};                // filled by the concrete editor
     uint32_t nextIdleTime;            // tick count before which pumpIdle holds back
     bool inPumpIdle = false;          // while pumpIdle waits for the host's idle request

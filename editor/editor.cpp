@@ -138,8 +138,15 @@ void Editor::close() {
     controls.reset();
     toolkit::CFrame* closing = frame;
     frame = nullptr;
-    delete closing;
+    delete closing; // ends a field's edit first
     AEffEditor::close();
+    endHeldFieldEdit();
+}
+
+// Before the frame handles the events of the host's idle, which may end another edit.
+void Editor::idle() {
+    endHeldFieldEdit();
+    AEffGUIEditor::idle();
 }
 
 toolkit::CControl* Editor::controlOf(int32_t index) const {
@@ -177,11 +184,23 @@ void Editor::setParameter(int32_t index, float value) {
 }
 
 void Editor::beginParameterEdit(int32_t tag) {
+    endHeldFieldEdit();
     AEffGUIEditor::beginParameterEdit(isFieldTag(tag) ? tag - kFieldTagOffset : tag);
 }
 
 void Editor::endParameterEdit(int32_t tag) {
-    AEffGUIEditor::endParameterEdit(isFieldTag(tag) ? tag - kFieldTagOffset : tag);
+    if (!isFieldTag(tag)) {
+        AEffGUIEditor::endParameterEdit(tag);
+        return;
+    }
+    endHeldFieldEdit(); // one field edit at a time; an earlier one is over
+    heldFieldEnd = tag - kFieldTagOffset;
+}
+
+void Editor::endHeldFieldEdit() {
+    const int32_t index = heldFieldEnd;
+    heldFieldEnd = -1;
+    if (index >= 0) AEffGUIEditor::endParameterEdit(index);
 }
 
 // The effect applies the value, tells the host, and moves the control and its field back
@@ -193,7 +212,10 @@ void Editor::valueChanged(toolkit::CDrawContext*, toolkit::CControl* control) {
         effect->setParameterAndNotify(tag, control->getValue());
         control->setDirty(true);
     } else if (isFieldTag(tag)) {
+        // The host may close the editor, or the whole effect, while it hears of the value.
+        const std::shared_ptr<const bool> stillAlive = lifeToken();
         applyTypedText(control);
+        if (*stillAlive) endHeldFieldEdit();
     }
 }
 

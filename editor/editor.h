@@ -22,9 +22,11 @@ class Editor : public AEffGUIEditor, public toolkit::CControlListener {
 
     bool open(void* parent) override;
     void close() override;
+    void idle() override;
     // Moves the control and the value field of the parameter; nothing while closed.
     void setParameter(int32_t index, float value) override;
-    // A value field's gesture reaches the host under its parameter's index.
+    // A value field's gesture reaches the host under its parameter's index, and encloses the
+    // automate request of the text typed into it.
     void beginParameterEdit(int32_t tag) override;
     void endParameterEdit(int32_t tag) override;
 
@@ -52,7 +54,12 @@ class Editor : public AEffGUIEditor, public toolkit::CControlListener {
     toolkit::CControl* controlOf(int32_t index) const;
     toolkit::CControl* fieldOf(int32_t index) const;
     void applyTypedText(toolkit::CControl* field);
+    void endHeldFieldEdit();
 
     toolkit::CBitmap* background;           // one reference held
     std::unique_ptr<ControlLists> controls; // only while open
+    // A value field ends its edit before it reports the typed text. Its end is held here and
+    // reaches the host after the automate request of that text, or, when the text did not
+    // change, at the next idle, gesture or close: the parameter index, or -1.
+    int32_t heldFieldEnd = -1;
 };

@@ -152,9 +152,29 @@ TEST_F(EditorControlsTest, AValueFieldsGestureReachesTheHostUnderItsParameter) {
         host.requests.clear();
         frame->beginParameterEdit(c.tag);
         frame->endParameterEdit(c.tag);
+        editor->idle();
         EXPECT_EQ(gestureRequests(),
                   (std::vector<Request>{{wire::request::kBeginEdit, c.index, 0.0f},
                                         {wire::request::kEndEdit, c.index, 0.0f}}))
             << c.tag;
     }
+}
+
+// A field reports its typed text after it ends its edit; the end waits for that report, or
+// for whatever comes first of the next idle, the next gesture and the close.
+TEST_F(EditorControlsTest, AFieldsEndOfEditWaitsForTheTypedTextButNotLonger) {
+    frame->beginParameterEdit(45);
+    frame->endParameterEdit(45);
+    EXPECT_EQ(gestureRequests(), (std::vector<Request>{{wire::request::kBeginEdit, 15, 0.0f}}));
+    frame->beginParameterEdit(2);
+    frame->endParameterEdit(2);
+    frame->beginParameterEdit(31);
+    frame->endParameterEdit(31);
+    editor->close();
+    EXPECT_EQ(gestureRequests(), (std::vector<Request>{{wire::request::kBeginEdit, 15, 0.0f},
+                                                       {wire::request::kEndEdit, 15, 0.0f},
+                                                       {wire::request::kBeginEdit, 2, 0.0f},
+                                                       {wire::request::kEndEdit, 2, 0.0f},
+                                                       {wire::request::kBeginEdit, 1, 0.0f},
+                                                       {wire::request::kEndEdit, 1, 0.0f}}));
 }
