@@ -7,6 +7,7 @@
 #include "host/audio_effect.h"
 #include "toolkit/controls/knob.h"
 #include "toolkit/controls/slider.h"
+#include "toolkit/controls/text_edit.h"
 #include "toolkit/graphics/bitmap.h"
 #include "toolkit/views/frame.h"
 
@@ -27,6 +28,9 @@ constexpr int32_t kFieldTagOffset = 30;
 // The handle hangs three pixels left of the track, and its travel starts one row below the
 // slider's top.
 const toolkit::CPoint kSliderHandleOffset(-3, 1);
+
+const toolkit::CColor kFieldBack{90, 90, 90, 255};
+const toolkit::CColor kFieldFrame{45, 45, 45, 255};
 
 bool isFieldTag(int32_t tag) {
     return tag >= kFieldTagOffset && tag < kFieldTagOffset + kParameterCount;
@@ -92,8 +96,11 @@ bool Editor::open(void* parent) {
         newFrame->setBackground(background);
         controls = std::make_unique<ControlLists>();
         addSliders(newFrame, pictures);
+        addFields(newFrame, pictures, controls->gainFields, kFirstGain);
         addKnobs(newFrame, pictures, controls->frequencyKnobs, kFirstFrequency);
+        addFields(newFrame, pictures, controls->frequencyFields, kFirstFrequency);
         addKnobs(newFrame, pictures, controls->qKnobs, kFirstQ);
+        addFields(newFrame, pictures, controls->qFields, kFirstQ);
 
         auto* labels = new EQView(area);
         labels->setMouseEnabled(false);
@@ -129,6 +136,35 @@ void Editor::addKnobs(toolkit::CFrame* target, const Pictures& pictures, Control
         row[band] = knob;
         knob->setValue(effect->getParameter(firstParameter + band));
         target->addView(knob);
+    }
+}
+
+// The value fields show their parameter through a value-to-text function and take typing
+// with one click.
+void Editor::addFields(toolkit::CFrame* target, const Pictures& pictures, ControlRow& row,
+                       int32_t firstParameter) {
+    const EditorLayout layout(pictures.sizes());
+    for (int32_t band = 0; band < kBandCount; ++band) {
+        const int32_t index = firstParameter + band;
+        toolkit::CRect size = layout.gainField(band);
+        toolkit::ValueToTextFunction format = formatGain;
+        if (firstParameter == kFirstFrequency) {
+            size = layout.frequencyField(band);
+            format = formatFrequency;
+        } else if (firstParameter == kFirstQ) {
+            size = layout.qField(band);
+            format = formatQ;
+        }
+        auto* field = new toolkit::CTextEdit(size, this, kFieldTagOffset + index);
+        row[band] = field;
+        field->setFont(toolkit::kFontSmall);
+        field->setFontColor(toolkit::colorWhite);
+        field->setBackColor(kFieldBack);
+        field->setFrameColor(kFieldFrame);
+        field->setValue(effect->getParameter(index));
+        field->setValueToText(format);
+        field->setWantsFocus(true);
+        target->addView(field);
     }
 }
 
@@ -219,4 +255,15 @@ void Editor::valueChanged(toolkit::CDrawContext*, toolkit::CControl* control) {
     }
 }
 
-void Editor::applyTypedText(toolkit::CControl*) {}
+// A text that stands for no value leaves the parameter alone; the redraw puts the field's
+// text back.
+void Editor::applyTypedText(toolkit::CControl* control) {
+    if (!control->isOfType("CTextEdit")) return;
+    auto* field = static_cast<toolkit::CTextEdit*>(control);
+    char text[toolkit::kDisplayTextSize] = {};
+    field->getText(text);
+    const int32_t index = field->getTag() - kFieldTagOffset;
+    if (const std::optional<float> value = typedToNormalised(index, text))
+        effect->setParameterAndNotify(index, *value);
+    field->setDirty(true);
+}

@@ -50,6 +50,8 @@ class Editor : public AEffGUIEditor, public toolkit::CControlListener {
     void addSliders(toolkit::CFrame* target, const Pictures& pictures);
     void addKnobs(toolkit::CFrame* target, const Pictures& pictures, ControlRow& row,
                   int32_t firstParameter);
+    void addFields(toolkit::CFrame* target, const Pictures& pictures, ControlRow& row,
+                   int32_t firstParameter);
     // The slider or knob and the value field of a parameter, while open.
     toolkit::CControl* controlOf(int32_t index) const;
     toolkit::CControl* fieldOf(int32_t index) const;

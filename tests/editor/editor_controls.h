@@ -3,10 +3,11 @@
 // requests that a gesture produced.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "editor_fixture.h"
-#include "toolkit/controls/control.h"
+#include "toolkit/controls/text_edit.h"
 
 namespace editor_tests {
 
@@ -34,6 +35,26 @@ class EditorControlsTest : public EditorTest {
             if (auto* control = dynamic_cast<toolkit::CControl*>(frame->getView(i)))
                 if (control->getTag() == tag) return control;
         return nullptr;
+    }
+
+    // The text a value field shows once the frame has redrawn what changed.
+    std::string shownText(int32_t tag) {
+        frame->idle();
+        char text[toolkit::kDisplayTextSize] = {};
+        if (auto* field = dynamic_cast<toolkit::CTextEdit*>(tagged(tag))) field->getText(text);
+        return text;
+    }
+
+    // Clicks the value field with this tag, types `text` into its edit box and presses Enter.
+    void typeInto(int32_t tag, const std::string& text) {
+        toolkit::CRect size;
+        tagged(tag)->getViewSize(size);
+        toolkit::CPoint where(size.left + 5, size.top + 5);
+        frame->onMouseDown(nullptr, where, toolkit::kButtonLeft);
+        platform::EditBox* box = platform::headless::openEditBox();
+        ASSERT_NE(box, nullptr) << "the click opened no edit box on field " << tag;
+        if (!text.empty()) platform::headless::typeInto(box, text);
+        platform::headless::signal(box, platform::EditBoxEvent::Enter);
     }
 
     // Presses the left button at `from` (frame coordinates), moves to `to` and lets go there.

@@ -1,8 +1,8 @@
 // Proves what open builds: the frame's children in drawing and Tab order with their classes,
 // tags and rectangles (the edge cases of both ends of each row), the sliders' handle travel and
-// offset seen through a click, transparent sliders, the control pictures held only by the
-// controls, the rows moving up when the track picture is missing, and the same tree after
-// closing and opening again.
+// offset seen through a click, transparent sliders, the value fields' settings and texts, the
+// control pictures held only by the controls, the rows moving up when the track picture is
+// missing, and the same tree after closing and opening again.
 #include <string>
 #include <tuple>
 
@@ -10,6 +10,7 @@
 #include "editor_controls.h"
 #include "toolkit/controls/knob.h"
 #include "toolkit/controls/slider.h"
+#include "toolkit/controls/text_edit.h"
 #include "toolkit/graphics/bitmap.h"
 
 using namespace editor_tests;
@@ -36,6 +37,7 @@ std::vector<Child> childrenOf(toolkit::CFrame* frame) {
         if (auto* control = dynamic_cast<toolkit::CControl*>(view)) child.tag = control->getTag();
         if (view->isOfType("CSlider")) child.kind = "slider";
         if (view->isOfType("CKnob")) child.kind = "knob";
+        if (view->isOfType("CTextEdit")) child.kind = "field";
         if (dynamic_cast<EQView*>(view)) child.kind = "labels";
         children.push_back(child);
     }
@@ -47,7 +49,8 @@ struct Group {
     const char* kind;
     int32_t firstTag;
 };
-const Group kGroups[] = {{"slider", 0}, {"knob", 20}, {"knob", 10}};
+const Group kGroups[] = {{"slider", 0}, {"field", 30}, {"knob", 20},
+                         {"field", 50}, {"knob", 10},  {"field", 40}};
 
 } // namespace
 
@@ -73,6 +76,9 @@ TEST_F(EditorControlsTest, RectanglesFollowThePictures) {
         {20, CRect(5, 466, 60, 521)},   {29, CRect(608, 466, 663, 521)},
         {10, CRect(5, 586, 60, 641)},   {19, CRect(608, 586, 663, 641)},
         {4, CRect(283, 140, 321, 401)}, {25, CRect(340, 466, 395, 521)},
+        {30, CRect(10, 406, 58, 441)},  {39, CRect(613, 406, 661, 441)},
+        {50, CRect(9, 526, 57, 561)},   {59, CRect(612, 526, 660, 561)},
+        {40, CRect(9, 646, 57, 681)},   {49, CRect(612, 646, 660, 681)},
     };
     for (const Case& c : cases) {
         CRect size;
@@ -130,6 +136,10 @@ TEST_F(EditorControlsTest, TabWalksTheControlsInTheOrderTheyWereAdded) {
     frame->setFocusView(tagged(0));
     ASSERT_EQ(editor->onKeyDown(tab), true);
     EXPECT_EQ(frame->getFocusView(), tagged(1)) << "the next slider, not the first field";
+    frame->setFocusView(tagged(9));
+    ASSERT_EQ(editor->onKeyDown(tab), true);
+    EXPECT_EQ(frame->getFocusView(), tagged(30)) << "from the tenth slider to the first field";
+    frame->setFocusView(tagged(1));
     const int32_t controls = frame->countViews() - 1;
     for (int32_t i = 1; i + 1 < controls; ++i) {
         ASSERT_TRUE(editor->onKeyDown(tab)) << i;
@@ -145,8 +155,34 @@ TEST_F(EditorTest, AMissingTrackPictureMovesTheRowsBelowTheSlidersUp) {
     CRect size;
     frame->getView(0)->getViewSize(size);
     EXPECT_EQ(size, CRect(15, 140, 15, 140));
-    frame->getView(10)->getViewSize(size); // the first frequency knob
+    frame->getView(10)->getViewSize(size); // the first gain field
+    EXPECT_EQ(size, CRect(10, 145, 20, 180));
+    frame->getView(20)->getViewSize(size); // the first frequency knob
     EXPECT_EQ(size, CRect(5, 466 - 261, 60, 521 - 261));
-    frame->getView(20)->getViewSize(size); // the first Q knob
-    EXPECT_EQ(size, CRect(5, 586 - 261, 60, 641 - 261));
+    frame->getView(59)->getViewSize(size); // the last Q field
+    EXPECT_EQ(size, CRect(612, 646 - 261, 622, 681 - 261));
+}
+
+TEST_F(EditorControlsTest, EveryValueFieldIsSetUpAlike) {
+    frame->idle(); // the fields build their texts as they draw
+    for (int32_t tag = 30; tag < 60; ++tag) {
+        auto* field = dynamic_cast<toolkit::CTextEdit*>(tagged(tag));
+        ASSERT_NE(field, nullptr) << tag;
+        EXPECT_EQ(field->getFont(), toolkit::kFontSmall) << tag;
+        EXPECT_EQ(field->getFontFace(), 0) << tag;
+        EXPECT_EQ(field->getFontColor(), toolkit::colorWhite) << tag;
+        EXPECT_EQ(field->getBackColor(), (toolkit::CColor{90, 90, 90, 255})) << tag;
+        EXPECT_EQ(field->getFrameColor(), (toolkit::CColor{45, 45, 45, 255})) << tag;
+        EXPECT_EQ(field->getStyle(), 1) << tag;
+        EXPECT_EQ(field->getTextAlign(), toolkit::kAlignCenter) << tag;
+        EXPECT_TRUE(field->getTextTransparent()) << tag;
+        EXPECT_TRUE(field->getWantsFocus()) << tag;
+        EXPECT_EQ(field->getListener(), editor) << tag;
+        EXPECT_EQ(field->getValue(), effect->getParameter(tag - 30)) << tag;
+    }
+    // Each group shows its parameter through its own text: 0 dB, Q 10 and 440 Hz when fresh.
+    const std::pair<int32_t, const char*> texts[] = {{30, "0 dB"},  {39, "0 dB"},   {40, "10.00"},
+                                                     {49, "10.00"}, {50, "440 Hz"}, {59, "440 Hz"}};
+    for (const auto& [tag, text] : texts)
+        EXPECT_EQ(shownText(tag), text) << tag;
 }
