@@ -1,8 +1,10 @@
 // Proves the wiring between the controls and the effect's parameters: every way a user moves a
 // slider or a knob (drag, wheel, arrow key, Control+click) sets the parameter and reaches the
 // host as begin-edit, automate requests with the control's value, and end-edit, all with the
-// parameter's index; a parameter set by the host, a program change and an open after changes
-// made while closed all move the controls; and a closed editor ignores parameter changes.
+// parameter's index; a text typed into a value field does the same through one gesture that
+// encloses its automate request; a parameter set by the host, a program change and an open
+// after changes made while closed move the controls and their fields; and a closed editor
+// ignores parameter changes.
 #include <functional>
 
 #include "editor_controls.h"
@@ -36,6 +38,71 @@ TEST_F(EditorControlsTest, DraggingBandTwosSliderToTheTopSetsTwentyFourDecibels)
     EXPECT_EQ(requests.front(), (Request{wire::request::kBeginEdit, 2, 0.0f}));
     EXPECT_EQ(requests[requests.size() - 2], (Request{wire::request::kAutomate, 2, 1.0f}));
     EXPECT_EQ(requests.back(), (Request{wire::request::kEndEdit, 2, 0.0f}));
+    EXPECT_EQ(shownText(32), "24 dB");
+}
+
+TEST_F(EditorControlsTest, TypedValuesReachTheEffectTheHostTheControlAndTheField) {
+    constexpr float kUnchanged = -1000.0f;
+    struct Case {
+        int32_t tag;
+        const char* typed;
+        float normalised; // kUnchanged: the parameter keeps its value, no automate request
+        const char* shown;
+    } cases[] = {
+        {30, "-12", 0.4f, "-12 dB"},
+        {35, "100", 136.0f / 60.0f, "100 dB"}, // not limited to the range
+        {36, "-40 dB", -4.0f / 60.0f, "-40 dB"},
+        {38, "loud", 0.6f, "0 dB"},       // no number: 0 dB
+        {39, "1e39", kUnchanged, "3 dB"}, // infinite in single precision
+        {39, "nan", kUnchanged, "3 dB"},
+        {40, "0.71", (0.71f - 0.5f) / 19.5f, "0.71"},
+        {41, "0", 0.0f, "0.50"},   // clamped
+        {42, "99", 1.0f, "20.00"}, // clamped
+        {43, "narrow", kUnchanged, "7.33"},
+        {50, "2.5k", (2500.0f - 20.0f) / 19980.0f, "2500 Hz"},
+        {51, "440 Hz", (440.0f - 20.0f) / 19980.0f, "440 Hz"},
+        {52, "25 kHz", 1.0f, "20000 Hz"},
+        {53, "-5", 0.0f, "20 Hz"},
+        {54, "high", kUnchanged, "8012 Hz"},
+    };
+    for (const Case& c : cases) {
+        const int32_t index = c.tag - 30;
+        effect->setParameter(index, 0.2f + 0.05f * float(index % 10));
+        shownText(c.tag);
+        const float before = effect->getParameter(index);
+        host.requests.clear();
+        typeInto(c.tag, c.typed);
+        const float expected = c.normalised == kUnchanged ? before : c.normalised;
+        EXPECT_EQ(effect->getParameter(index), expected) << c.typed;
+        EXPECT_EQ(tagged(index)->getValue(), expected) << c.typed << ": the slider or knob";
+        EXPECT_EQ(tagged(c.tag)->getValue(), expected) << c.typed << ": the field";
+        std::vector<Request> gesture = {{wire::request::kBeginEdit, index, 0.0f}};
+        if (c.normalised != kUnchanged)
+            gesture.push_back({wire::request::kAutomate, index, expected});
+        gesture.push_back({wire::request::kEndEdit, index, 0.0f});
+        EXPECT_EQ(gestureRequests(), gesture) << c.typed;
+        EXPECT_EQ(shownText(c.tag), c.shown) << c.typed;
+    }
+}
+
+TEST_F(EditorControlsTest, EnterWithTheTextUnchangedChangesNothing) {
+    typeInto(33, "");
+    EXPECT_EQ(gestureRequests(), (std::vector<Request>{{wire::request::kBeginEdit, 3, 0.0f}}))
+        << "the end waits for a text that does not come";
+    editor->idle();
+    EXPECT_EQ(gestureRequests(), (std::vector<Request>{{wire::request::kBeginEdit, 3, 0.0f},
+                                                       {wire::request::kEndEdit, 3, 0.0f}}));
+    EXPECT_EQ(effect->getParameter(3), 0.6f);
+}
+
+TEST_F(EditorControlsTest, AHostThatClosesTheEffectWhileHearingATypedValueIsHarmless) {
+    host.onRequest = [&](const HostRequest& request) {
+        if (request.code == wire::request::kAutomate) effect.reset();
+    };
+    typeInto(31, "-6");
+    EXPECT_EQ(effect, nullptr);
+    EXPECT_EQ(platform::headless::openWindowCount(), 0u);
+    EXPECT_EQ(platform::headless::openEditBox(), nullptr);
 }
 
 TEST_F(EditorControlsTest, EveryUserChangeIsOneGestureOnTheParameter) {
@@ -101,6 +168,7 @@ TEST_F(EditorControlsTest, TheHostSettingAParameterMovesItsControlAndNothingGoes
     EffectRecord* record = effect->getEffectRecord();
     record->setParameter(record, 25, 0.5f);
     EXPECT_EQ(tagged(25)->getValue(), 0.5f);
+    EXPECT_EQ(shownText(55), "10010 Hz");
     record->setParameter(record, 7, 0.25f);
     EXPECT_EQ(tagged(7)->getValue(), 0.25f);
     EXPECT_TRUE(gestureRequests().empty());
@@ -117,6 +185,7 @@ TEST_F(EditorControlsTest, AProgramChangeMovesEveryControl) {
     effect->selectProgram(3);
     for (int32_t i = 0; i < 30; ++i) {
         EXPECT_EQ(tagged(i)->getValue(), effect->getParameter(i)) << i;
+        EXPECT_EQ(tagged(30 + i)->getValue(), effect->getParameter(i)) << i;
         EXPECT_NEAR(tagged(i)->getValue(), curve[i], 1e-6) << i;
     }
 }
@@ -128,9 +197,10 @@ TEST_F(EditorControlsTest, AClosedEditorIgnoresParametersAndReadsThemAtTheNextOp
     effect->setParameter(14, 0.9f);
     EXPECT_FALSE(editor->isOpen());
     frame = openEditor();
-    for (int32_t i = 0; i < 30; ++i)
+    for (int32_t i = 0; i < 30; ++i) {
         EXPECT_EQ(tagged(i)->getValue(), effect->getParameter(i)) << i;
-    EXPECT_EQ(tagged(14)->getValue(), effect->getParameter(14));
+        EXPECT_EQ(tagged(30 + i)->getValue(), effect->getParameter(i)) << i;
+    }
     EXPECT_NEAR(tagged(14)->getValue(), 0.9f, 1e-6);
 }
 
