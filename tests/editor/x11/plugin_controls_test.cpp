@@ -1,9 +1,11 @@
 // Proves the built plug-in's controls in a real host window, with input sent through XTest and
-// the plug-in reached only through its record: a drag on a gain slider and a press on a
-// frequency knob reach the host as begin-edit, automate requests with the control's value and
-// end-edit, all under the parameter's index, and the window then shows exactly the headless
-// rendering of an editor whose effect holds the new value. As a host answers the idle request
-// that a control's tracking loop sends, the test host moves the pointer one step further.
+// the plug-in reached only through its record: a drag on a gain slider, a press on a frequency
+// knob and a value typed into a gain field reach the host as begin-edit, automate requests with
+// the new value and end-edit, all under the parameter's index, and the window then shows
+// exactly the headless rendering of an editor whose effect holds the new value. As a host answers
+// the idle request that a control's tracking loop sends, the test host moves the pointer one step
+// further.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -91,6 +93,19 @@ class PluginControlsTest : public ::testing::Test {
         }
         XSync(host.display(), False);
     }
+    // The windows inside the editor's own window: the edit box while a field is edited.
+    size_t windowsInTheEditor() {
+        ::Window root = 0, above = 0, *list = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(host.display(), parent, &root, &above, &list, &count) || count != 1)
+            return 0;
+        const ::Window editor = list[0];
+        XFree(list);
+        list = nullptr;
+        XQueryTree(host.display(), editor, &root, &above, &list, &count);
+        if (list) XFree(list);
+        return count;
+    }
     // Whether the window comes to show the headless rendering of an editor set up by `prepare`.
     bool showsRendering(const std::function<void(Tarvic&)>& prepare) {
         const Picture expected = headlessRendering(prepare);
@@ -142,4 +157,21 @@ TEST_F(PluginControlsTest, PressingAFrequencyKnobAtItsTop) {
     gesture({{367, 466, true}, {367, 466, true}, {367, 466, false}});
     expectOneGesture(25, 0.49614212f);
     EXPECT_TRUE(showsRendering([](Tarvic& e) { e.setParameter(25, 0.49614212f); }));
+}
+
+TEST_F(PluginControlsTest, TypingIntoAGainField) {
+    // Band 0's gain field spans 10 to 58 by 406 to 441.
+    host.movePointer(kParentX + 34, kParentY + 423);
+    host.clickButton(1);
+    ASSERT_TRUE(idleUntil({effect}, [&] { return windowsInTheEditor() == 1; }))
+        << "the click opened an edit box";
+    for (KeySym key : {XK_minus, XK_1, XK_2, XK_Return})
+        host.typeKey(key);
+    ASSERT_TRUE(idleUntil({effect}, [&] { return requests.size() >= 3; }));
+    EXPECT_EQ(windowsInTheEditor(), 0u) << "Enter closed the edit box";
+    ASSERT_EQ(requests.size(), 3u);
+    expectOneGesture(0, 0.4f);
+    EXPECT_EQ(effect->getParameter(effect, 0), 0.4f);
+    EXPECT_TRUE(showsRendering([](Tarvic& e) { e.setParameter(0, 0.4f); }))
+        << "the slider at -12 dB and the field showing -12 dB";
 }
