@@ -1,9 +1,9 @@
 #include "editor/editor.h"
 
+#include "editor/control_tags.h"
 #include "editor/editor_layout.h"
 #include "editor/eq_view.h"
 #include "editor/value_text.h"
-#include "engine/parameter_converter.h"
 #include "host/audio_effect.h"
 #include "toolkit/controls/knob.h"
 #include "toolkit/controls/slider.h"
@@ -19,22 +19,12 @@ constexpr int32_t kSliderHandlePicture = 130;
 constexpr int32_t kKnobFacePicture = 131;
 constexpr int32_t kKnobHandlePicture = 132;
 
-constexpr int32_t kFirstGain = 0;
-constexpr int32_t kFirstQ = 10;
-constexpr int32_t kFirstFrequency = 20;
-// A value field's tag is its parameter's index plus this.
-constexpr int32_t kFieldTagOffset = 30;
-
 // The handle hangs three pixels left of the track, and its travel starts one row below the
 // slider's top.
 const toolkit::CPoint kSliderHandleOffset(-3, 1);
 
 const toolkit::CColor kFieldBack{90, 90, 90, 255};
 const toolkit::CColor kFieldFrame{45, 45, 45, 255};
-
-bool isFieldTag(int32_t tag) {
-    return tag >= kFieldTagOffset && tag < kFieldTagOffset + kParameterCount;
-}
 
 } // namespace
 
@@ -90,9 +80,10 @@ bool Editor::open(void* parent) {
     if (frame) close();
     AEffEditor::open(parent);
     const toolkit::CRect area(0, 0, background->getWidth(), background->getHeight());
+    toolkit::CFrame* newFrame = nullptr;
     {
         const Pictures pictures;
-        auto* newFrame = new toolkit::CFrame(area, parent, this);
+        newFrame = new toolkit::CFrame(area, parent, this);
         newFrame->setBackground(background);
         controls = std::make_unique<ControlLists>();
         addSliders(newFrame, pictures);
@@ -105,8 +96,8 @@ bool Editor::open(void* parent) {
         auto* labels = new EQView(area);
         labels->setMouseEnabled(false);
         newFrame->addView(labels); // the frame takes over the creation reference
-        frame = newFrame;
-    }
+    }                              // the controls hold the pictures now
+    frame = newFrame;
     return true;
 }
 
@@ -177,93 +168,4 @@ void Editor::close() {
     delete closing; // ends a field's edit first
     AEffEditor::close();
     endHeldFieldEdit();
-}
-
-// Before the frame handles the events of the host's idle, which may end another edit.
-void Editor::idle() {
-    endHeldFieldEdit();
-    AEffGUIEditor::idle();
-}
-
-toolkit::CControl* Editor::controlOf(int32_t index) const {
-    switch (kindOf(index)) {
-    case ParameterKind::Frequency:
-        return controls->frequencyKnobs[bandOf(index)];
-    case ParameterKind::Q:
-        return controls->qKnobs[bandOf(index)];
-    case ParameterKind::Gain:
-        break;
-    }
-    return controls->gainSliders[bandOf(index)];
-}
-
-toolkit::CControl* Editor::fieldOf(int32_t index) const {
-    switch (kindOf(index)) {
-    case ParameterKind::Frequency:
-        return controls->frequencyFields[bandOf(index)];
-    case ParameterKind::Q:
-        return controls->qFields[bandOf(index)];
-    case ParameterKind::Gain:
-        break;
-    }
-    return controls->gainFields[bandOf(index)];
-}
-
-// Only stores the values: the frame redraws what changed at its next idle, on the editor's
-// thread, whichever thread set the parameter.
-void Editor::setParameter(int32_t index, float value) {
-    if (!frame || !controls || !isParameterIndex(index)) return;
-    toolkit::CControl* control = controlOf(index);
-    if (!control) return;
-    control->setValue(value);
-    if (toolkit::CControl* field = fieldOf(index)) field->setValue(value);
-}
-
-void Editor::beginParameterEdit(int32_t tag) {
-    endHeldFieldEdit();
-    AEffGUIEditor::beginParameterEdit(isFieldTag(tag) ? tag - kFieldTagOffset : tag);
-}
-
-void Editor::endParameterEdit(int32_t tag) {
-    if (!isFieldTag(tag)) {
-        AEffGUIEditor::endParameterEdit(tag);
-        return;
-    }
-    endHeldFieldEdit(); // one field edit at a time; an earlier one is over
-    heldFieldEnd = tag - kFieldTagOffset;
-}
-
-void Editor::endHeldFieldEdit() {
-    const int32_t index = heldFieldEnd;
-    heldFieldEnd = -1;
-    if (index >= 0) AEffGUIEditor::endParameterEdit(index);
-}
-
-// The effect applies the value, tells the host, and moves the control and its field back
-// through setParameter.
-void Editor::valueChanged(toolkit::CDrawContext*, toolkit::CControl* control) {
-    if (!effect || !control) return;
-    const int32_t tag = control->getTag();
-    if (isParameterIndex(tag)) {
-        effect->setParameterAndNotify(tag, control->getValue());
-        control->setDirty(true);
-    } else if (isFieldTag(tag)) {
-        // The host may close the editor, or the whole effect, while it hears of the value.
-        const std::shared_ptr<const bool> stillAlive = lifeToken();
-        applyTypedText(control);
-        if (*stillAlive) endHeldFieldEdit();
-    }
-}
-
-// A text that stands for no value leaves the parameter alone; the redraw puts the field's
-// text back.
-void Editor::applyTypedText(toolkit::CControl* control) {
-    if (!control->isOfType("CTextEdit")) return;
-    auto* field = static_cast<toolkit::CTextEdit*>(control);
-    char text[toolkit::kDisplayTextSize] = {};
-    field->getText(text);
-    const int32_t index = field->getTag() - kFieldTagOffset;
-    if (const std::optional<float> value = typedToNormalised(index, text))
-        effect->setParameterAndNotify(index, *value);
-    field->setDirty(true);
 }

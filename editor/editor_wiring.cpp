@@ -1,0 +1,97 @@
+// The wiring between the controls and the parameters: a control's change goes to the effect,
+// which tells the host and moves the control and its field back; a parameter set by the host or
+// a program change moves them; a gesture reaches the host under the parameter's index.
+#include "editor/control_tags.h"
+#include "editor/editor.h"
+#include "editor/value_text.h"
+#include "host/audio_effect.h"
+#include "toolkit/controls/text_edit.h"
+
+// Before the frame handles the events of the host's idle, which may end another edit.
+void Editor::idle() {
+    endHeldFieldEdit();
+    AEffGUIEditor::idle();
+}
+
+toolkit::CControl* Editor::controlOf(int32_t index) const {
+    switch (kindOf(index)) {
+    case ParameterKind::Frequency:
+        return controls->frequencyKnobs[bandOf(index)];
+    case ParameterKind::Q:
+        return controls->qKnobs[bandOf(index)];
+    case ParameterKind::Gain:
+        break;
+    }
+    return controls->gainSliders[bandOf(index)];
+}
+
+toolkit::CControl* Editor::fieldOf(int32_t index) const {
+    switch (kindOf(index)) {
+    case ParameterKind::Frequency:
+        return controls->frequencyFields[bandOf(index)];
+    case ParameterKind::Q:
+        return controls->qFields[bandOf(index)];
+    case ParameterKind::Gain:
+        break;
+    }
+    return controls->gainFields[bandOf(index)];
+}
+
+// Only stores the values: the frame redraws what changed at its next idle, on the editor's
+// thread, whichever thread set the parameter.
+void Editor::setParameter(int32_t index, float value) {
+    if (!frame || !controls || !isParameterIndex(index)) return;
+    toolkit::CControl* control = controlOf(index);
+    if (!control) return;
+    control->setValue(value);
+    if (toolkit::CControl* field = fieldOf(index)) field->setValue(value);
+}
+
+void Editor::beginParameterEdit(int32_t tag) {
+    endHeldFieldEdit();
+    AEffGUIEditor::beginParameterEdit(isFieldTag(tag) ? tag - kFieldTagOffset : tag);
+}
+
+void Editor::endParameterEdit(int32_t tag) {
+    if (!isFieldTag(tag)) {
+        AEffGUIEditor::endParameterEdit(tag);
+        return;
+    }
+    endHeldFieldEdit(); // one field edit at a time; an earlier one is over
+    heldFieldEnd = tag - kFieldTagOffset;
+}
+
+void Editor::endHeldFieldEdit() {
+    const int32_t index = heldFieldEnd;
+    heldFieldEnd = -1;
+    if (index >= 0) AEffGUIEditor::endParameterEdit(index);
+}
+
+// The effect applies the value, tells the host, and moves the control and its field back
+// through setParameter.
+void Editor::valueChanged(toolkit::CDrawContext*, toolkit::CControl* control) {
+    if (!effect || !control) return;
+    const int32_t tag = control->getTag();
+    if (isParameterIndex(tag)) {
+        effect->setParameterAndNotify(tag, control->getValue());
+        control->setDirty(true);
+    } else if (isFieldTag(tag)) {
+        // The host may close the editor, or the whole effect, while it hears of the value.
+        const std::shared_ptr<const bool> stillAlive = lifeToken();
+        applyTypedText(control);
+        if (*stillAlive) endHeldFieldEdit();
+    }
+}
+
+// A text that stands for no value leaves the parameter alone; the redraw puts the field's
+// text back.
+void Editor::applyTypedText(toolkit::CControl* control) {
+    if (!control->isOfType("CTextEdit")) return;
+    auto* field = static_cast<toolkit::CTextEdit*>(control);
+    char text[toolkit::kDisplayTextSize] = {};
+    field->getText(text);
+    const int32_t index = field->getTag() - kFieldTagOffset;
+    if (const std::optional<float> value = typedToNormalised(index, text))
+        effect->setParameterAndNotify(index, *value);
+    field->setDirty(true);
+}
