@@ -16,8 +16,9 @@ class Editor : public AEffGUIEditor {
     bool open(void* parent) override;
     void close() override;
 
-    toolkit::CBitmap* getBackground() const { return background; }
+    // The background picture, decoded on the first call.
+    toolkit::CBitmap* getBackground();
 
   private:
-    toolkit::CBitmap* background; // one reference held
+    toolkit::CBitmap* background = nullptr; // one reference held once decoded
 };
