@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/host/output_file.h"
+
 // What the effect and the writer need to know of the input.
 struct AudioFormat {
     int sampleRate = 0;
@@ -41,10 +43,10 @@ int outputFileFormat(const std::string& path, int inputFormat, bool keepInputSam
 
 class AudioWriter {
   public:
-    // Writes to `path` (a temporary file) with a format from outputFileFormat; `frames` is
-    // how many will be written, for reserving the file's space where its size is known.
-    AudioWriter(const std::string& path, const std::string& shownName, int format, int channels,
-                int sampleRate, int64_t frames);
+    // Writes to the output's file (which stays open: see PendingOutputs) with a format from
+    // outputFileFormat; `frames` is how many will be written, for reserving the file's space
+    // where its size is known.
+    AudioWriter(const OutputFile& output, int format, int channels, int sampleRate, int64_t frames);
     ~AudioWriter();
     AudioWriter(const AudioWriter&) = delete;
     AudioWriter& operator=(const AudioWriter&) = delete;
@@ -57,12 +59,13 @@ class AudioWriter {
     static constexpr int64_t kMostFramesHeld = 4096;
 
     void write(const float* interleaved, int64_t frames);
-    // Flushes and closes; throws HostError when the file could not be completed.
+    // Flushes and completes the file; throws HostError when it could not be completed.
     void finish();
 
   private:
-    std::string shownName;
-    int descriptor = -1;
+    [[noreturn]] void failWithCause(SNDFILE* failed) const;
+
+    OutputFile output;
     SNDFILE* file = nullptr;
     int frameBytes;           // in the file; 0 when compressed
     int64_t samplesStart = 0; // the byte where the samples begin

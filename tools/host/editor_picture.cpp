@@ -84,7 +84,7 @@ cairo_surface_t* readBack(Display* display, Window window, EditorSize size) {
 }
 } // namespace
 
-void writeEditorPicture(EffectInstance& effect, const std::string& path) {
+void writeEditorPicture(EffectInstance& effect, const OutputFile& output) {
     const EditorSize size = editorSize(effect);
     XSession session;
     Display* display = session.display();
@@ -98,8 +98,11 @@ void writeEditorPicture(EffectInstance& effect, const std::string& path) {
     }
     cairo_surface_t* picture = readBack(display, host.id(), size);
     effect.dispatch(opcode::kEditorClose);
-    const cairo_status_t status = cairo_surface_write_to_png(picture, path.c_str());
+    try {
+        writePng(output, picture);
+    } catch (...) {
+        cairo_surface_destroy(picture);
+        throw;
+    }
     cairo_surface_destroy(picture);
-    if (status != CAIRO_STATUS_SUCCESS)
-        throw HostError("cannot write '" + path + "': " + cairo_status_to_string(status));
 }

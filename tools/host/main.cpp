@@ -6,6 +6,7 @@
 
 #include "tools/host/host_error.h"
 #include "tools/host/host_run.h"
+#include "tools/host/interruptions.h"
 
 namespace {
 constexpr const char* kToolName = "tarvic-host";
@@ -141,10 +142,16 @@ int main(int argc, char** argv) {
         return reportError("nothing to do: give --list, --input/--output, --plot or a --save "
                            "option (see --help)",
                            kUsageError);
+    catchInterruptions(kToolName);
+    // Whatever goes wrong ends in one line and a failed status, never in the runtime's abort.
     try {
         runHost(options);
     } catch (const HostError& error) {
         return reportError(error.what(), kFailed);
+    } catch (const std::exception& error) {
+        return reportError(std::string("unexpected failure: ") + error.what(), kFailed);
+    } catch (...) {
+        return reportError("unexpected failure", kFailed);
     }
     return 0;
 }

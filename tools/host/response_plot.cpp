@@ -209,9 +209,7 @@ Surface ResponsePlot::render() const {
     return surface;
 }
 
-void ResponsePlot::writePng(const std::string& path, const std::string& shownName) const {
+void ResponsePlot::writePng(const OutputFile& output) const {
     const Surface surface = render();
-    const cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
-    if (status != CAIRO_STATUS_SUCCESS)
-        throw HostError("cannot write '" + shownName + "': " + cairo_status_to_string(status));
+    ::writePng(output, surface.get());
 }
