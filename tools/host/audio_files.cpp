@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "tools/host/host_error.h"
+#include "tools/host/sample_rates.h"
 
 namespace {
 std::string lowerCaseExtension(const std::string& path) {
@@ -81,11 +82,22 @@ AudioReader::AudioReader(const std::string& path) : path(path) {
     SF_INFO sfInfo{};
     file = sf_open(path.c_str(), SFM_READ, &sfInfo);
     if (!file) throw HostError("cannot read '" + path + "': " + sf_strerror(nullptr));
-    info = {sfInfo.samplerate, sfInfo.channels, sfInfo.frames, sfInfo.format};
+    info = {sfInfo.samplerate, sfInfo.channels, sfInfo.frames, true, sfInfo.format};
+    // A FLAC stream may give its sample count as 0, "unknown"; libsndfile then reports the
+    // largest count there is.
+    if (info.frames == SF_COUNT_MAX) {
+        info.frames = 0;
+        info.lengthKnown = false;
+    }
     if (info.channels > 2) {
         sf_close(file);
         throw HostError("input '" + path + "' has " + std::to_string(info.channels) +
                         " channels; only mono and stereo are supported");
+    }
+    if (!isWorkableSampleRate(info.sampleRate)) {
+        sf_close(file);
+        throw HostError("input '" + path + "' gives a sample rate of " +
+                        std::to_string(info.sampleRate) + " Hz; " + workableSampleRates());
     }
 }
 

@@ -12,14 +12,16 @@
 struct AudioFormat {
     int sampleRate = 0;
     int channels = 0;
-    int64_t frames = 0;
+    int64_t frames = 0; // 0 when the header does not say
+    bool lengthKnown = true;
     int format = 0; // libsndfile's container | sample-format code
 };
 
 class AudioReader {
   public:
     // Opens a mono or stereo file; throws HostError for a missing or unreadable file, a
-    // format libsndfile does not know, or more than two channels.
+    // format libsndfile does not know, more than two channels or a sample rate the tool does
+    // not work with. A stream whose header leaves its length open is read to its end.
     explicit AudioReader(const std::string& path);
     ~AudioReader();
     AudioReader(const AudioReader&) = delete;
