@@ -218,18 +218,18 @@ TEST_F(DispatcherTest, ChunkOpcodesCarryTheirSizes) {
 // fit in 32 bits is never taken for its low 32 bits: 2^32 + 13824 is not the bank's size.
 TEST_F(DispatcherTest, PointerSizedValuesBeyondThirtyTwoBitsAreNeverCutDown) {
     const intptr_t high = intptr_t(1) << 32;
-    dispatch(2, 0, 3);
+    dispatch(op::kSetProgram, 0, 3);
     std::vector<uint8_t> other(13824, 0);
     for (intptr_t size : {high + 13824, high + 864, -high + 13824, intptr_t(INT64_MIN) + 864}) {
         for (int32_t single : {0, 1}) {
             const auto before = bank();
-            EXPECT_EQ(0, dispatch(24, single, size, other.data())) << size;
+            EXPECT_EQ(0, dispatch(op::kSetChunk, single, size, other.data())) << size;
             EXPECT_EQ(before, bank()) << size;
         }
     }
-    dispatch(11, 0, 512);
-    dispatch(11, 0, high + 256);
+    dispatch(op::kSetBlockSize, 0, 512);
+    dispatch(op::kSetBlockSize, 0, high + 256);
     EXPECT_EQ(512, effect->getBlockSize());
-    EXPECT_EQ(0, dispatch(61, 0, high + 1));
-    EXPECT_EQ(high + 96000, dispatch(73, 0, high + 96000));
+    EXPECT_EQ(0, dispatch(op::kSetKnobMode, 0, high + 1));
+    EXPECT_EQ(high + 96000, dispatch(op::kAnnounceTotalSamples, 0, high + 96000));
 }

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "host/entry.h"
-#include "host/opcodes.h"
+#include "tests/support/interface_numbers.h"
 
 #if defined(__SANITIZE_THREAD__)
 #define TARVIC_UNDER_TSAN 1
@@ -42,7 +42,7 @@ constexpr auto kPeriod = std::chrono::microseconds(700);
 constexpr auto kStall = std::chrono::milliseconds(50);
 
 intptr_t quietHost(EffectRecord*, int32_t code, int32_t, intptr_t, void*, float) {
-    return code == hostcode::kVersion ? 2400 : 0;
+    return code == wire::request::kVersion ? wire::kInterfaceVersion : 0;
 }
 
 bool pinToProcessor(pthread_t thread, int processor) {
@@ -88,13 +88,14 @@ void loadWithoutPause(Shared& shared) {
     std::vector<uint8_t> bank(13824);
     {
         void* live = nullptr;
-        const intptr_t size = record->dispatcher(record, opcode::kGetChunk, 0, 0, &live, 0.0f);
+        const intptr_t size = record->dispatcher(record, wire::op::kGetChunk, 0, 0, &live, 0.0f);
         std::memcpy(bank.data(), live, size_t(size));
     }
     for (long n = 0; !shared.stop.load(std::memory_order_relaxed); ++n) {
-        record->dispatcher(record, opcode::kSetChunk, 0, intptr_t(bank.size()), bank.data(), 0.0f);
+        record->dispatcher(record, wire::op::kSetChunk, 0, intptr_t(bank.size()), bank.data(),
+                           0.0f);
         record->setParameter(record, int32_t(n % 30), float(n % 7) / 7.0f);
-        record->dispatcher(record, opcode::kSetProgram, 0, n % 16, nullptr, 0.0f);
+        record->dispatcher(record, wire::op::kSetProgram, 0, n % 16, nullptr, 0.0f);
         shared.loads.fetch_add(1, std::memory_order_relaxed);
     }
 }
@@ -148,7 +149,7 @@ TEST(RealTimeAudio, BlocksNeverWaitForAPreemptedLoader) {
         std::this_thread::yield();
     if (shared.audioRefused) {
         audio.join();
-        shared.record->dispatcher(shared.record, opcode::kClose, 0, 0, nullptr, 0.0f);
+        shared.record->dispatcher(shared.record, wire::op::kClose, 0, 0, nullptr, 0.0f);
         GTEST_SKIP() << "the system refuses real-time priority or pinning for the audio thread";
     }
 
@@ -170,7 +171,7 @@ TEST(RealTimeAudio, BlocksNeverWaitForAPreemptedLoader) {
     }
     audio.join();
     loader.join();
-    shared.record->dispatcher(shared.record, opcode::kClose, 0, 0, nullptr, 0.0f);
+    shared.record->dispatcher(shared.record, wire::op::kClose, 0, 0, nullptr, 0.0f);
 
     const auto worstUs = std::chrono::duration_cast<std::chrono::microseconds>(worst).count();
     RecordProperty("worst_block_us", std::to_string(worstUs));
