@@ -7,7 +7,9 @@
 // the bank it first gives back the history that those blocks advanced, except for the bands
 // that were designed meanwhile (their design cleared it), and then runs on the bank again with
 // every change made meanwhile, in the order it was made. So each block runs on one consistent
-// program, the old one or the new one, and the bank shows the history as audio left it.
+// program, the old one or the new one, and the bank shows the history as audio left it. Before
+// the audio thread has ever held the bank there is no program to run on, and such a block
+// passes the audio through unchanged.
 #pragma once
 
 #include <cstring>
@@ -40,17 +42,19 @@ class AudioBands {
     void keep(const EqBand* bank, UsableBands usableInBank) noexcept {
         std::memcpy(copy, bank, sizeof copy);
         usable = usableInBank;
+        kept = true;
     }
 
     // For a block that runs without the bank.
     EqBand* bandsWithoutBank() noexcept {
-        ahead = true;
+        ahead = kept;
         return copy;
     }
     UsableBands usableWithoutBank() const noexcept { return usable; }
 
   private:
     EqBand copy[kBandCount];
-    UsableBands usable = kAllBandsUsable;
+    UsableBands usable = 0; // no band acts before the first copy
+    bool kept = false;
     bool ahead = false; // blocks ran on the copy since the bank last had its history
 };

@@ -121,6 +121,8 @@ TEST(AudioHandover, BlocksWithTheBankHeldContinueAsIfItWereFree) {
     }
 }
 
+// A held block changes no byte of the bank. Before the audio thread has ever seen the bank it
+// has no program to run on and passes the audio through; after that it filters.
 TEST(AudioHandover, ABlockWithTheBankHeldLeavesTheBankAlone) {
     RecordingHost host;
     HeldTarvic effect;
@@ -128,16 +130,21 @@ TEST(AudioHandover, ABlockWithTheBankHeldLeavesTheBankAlone) {
     effect.setParameter(0, 0.9f);
     void* bank = nullptr;
     const int32_t size = effect.getChunk(&bank, false);
-    auto left = testSignal(512, 0), right = testSignal(512, 1);
-    float* channels[2] = {left.data(), right.data()};
-    effect.process(channels, channels, 512); // the audio thread's first look at the program
-    const std::vector<uint8_t> before(static_cast<uint8_t*>(bank),
-                                      static_cast<uint8_t*>(bank) + size);
-    left = testSignal(512, 0), right = testSignal(512, 1);
-    const auto input = left;
-    ASSERT_TRUE(effect.lock().tryLock());
-    effect.process(channels, channels, 512);
-    EXPECT_FALSE(left == input) << "the held block is filtered all the same";
-    EXPECT_EQ(0, std::memcmp(before.data(), bank, size_t(size)));
-    effect.lock().unlock();
+    const auto bankNow = [&] {
+        return std::vector<uint8_t>(static_cast<uint8_t*>(bank),
+                                    static_cast<uint8_t*>(bank) + size);
+    };
+    for (bool seenBefore : {false, true}) {
+        auto left = testSignal(512, 0), right = testSignal(512, 1);
+        float* channels[2] = {left.data(), right.data()};
+        if (seenBefore) effect.process(channels, channels, 512);
+        left = testSignal(512, 0), right = testSignal(512, 1);
+        const auto input = left;
+        const std::vector<uint8_t> before = bankNow();
+        ASSERT_TRUE(effect.lock().tryLock());
+        effect.process(channels, channels, 512);
+        effect.lock().unlock();
+        EXPECT_EQ(seenBefore, left != input);
+        EXPECT_TRUE(before == bankNow()) << seenBefore;
+    }
 }
