@@ -6,6 +6,7 @@
 // block with the bank left it, as a host's timing could have had it anyway.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -135,11 +136,15 @@ TEST(AudioHandover, ABlockWithTheBankHeldLeavesTheBankAlone) {
                                     static_cast<uint8_t*>(bank) + size);
     };
     for (bool seenBefore : {false, true}) {
-        auto left = testSignal(512, 0), right = testSignal(512, 1);
+        const auto input = testSignal(512, 0), inputRight = testSignal(512, 1);
+        auto left = input, right = inputRight;
         float* channels[2] = {left.data(), right.data()};
-        if (seenBefore) effect.process(channels, channels, 512);
-        left = testSignal(512, 0), right = testSignal(512, 1);
-        const auto input = left;
+        if (seenBefore) {
+            effect.process(channels, channels, 512);
+            // Fresh samples in the same buffers, which the channel pointers keep showing.
+            std::copy(input.begin(), input.end(), left.begin());
+            std::copy(inputRight.begin(), inputRight.end(), right.begin());
+        }
         const std::vector<uint8_t> before = bankNow();
         ASSERT_TRUE(effect.lock().tryLock());
         effect.process(channels, channels, 512);

@@ -6,7 +6,9 @@
 // Needs real-time scheduling, processor pinning and a second processor for the watchdog; where
 // the system refuses any of them the test is skipped with a message. ThreadSanitizer's runtime
 // takes locks of its own around the audio thread's accesses and slows them tenfold, so under it
-// the test is skipped too (the two-thread stress test covers the hand-over there).
+// the test is skipped too (the two-thread stress test covers the hand-over there). Under
+// AddressSanitizer, unoptimised, one block alone takes longer than the bound: there only a
+// stall fails the test.
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
@@ -28,6 +30,13 @@
 #elif defined(__has_feature)
 #if __has_feature(thread_sanitizer)
 #define TARVIC_UNDER_TSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVIC_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVIC_UNDER_ASAN 1
 #endif
 #endif
 
@@ -178,6 +187,8 @@ TEST(RealTimeAudio, BlocksNeverWaitForAPreemptedLoader) {
     RecordProperty("loads", std::to_string(shared.loads.load()));
     EXPECT_FALSE(stalled) << "a block spun for more than " << kStall.count()
                           << " ms while the loader was preempted";
+#ifndef TARVIC_UNDER_ASAN
     EXPECT_LE(worstUs, kWorstAllowed.count()) << "microseconds, the worst block";
+#endif
     EXPECT_GT(shared.loads.load(), 10) << "the loader hardly ran";
 }
