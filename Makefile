@@ -40,13 +40,14 @@ clean:
 
 # The coverage-guided fuzzer of the effect's record, under AddressSanitizer and UBSan.
 # New inputs go to build-fuzz/corpus; inputs that found faults belong in tests/fuzz/corpus.
+# Inputs may be long enough to carry a whole bank chunk (13824 bytes) and more.
 FUZZ_SECONDS ?= 300
 fuzz: setup
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTARVIC_FUZZ=ON \
 	  -DTARVIC_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build build-fuzz -j $(JOBS) --target record_fuzz
 	mkdir -p build-fuzz/corpus
-	build-fuzz/tests/fuzz/record_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	build-fuzz/tests/fuzz/record_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=32768 -print_final_stats=1 \
 	  -artifact_prefix=build-fuzz/ build-fuzz/corpus tests/fuzz/corpus
 
 # A longer run of the two-thread stress test under ThreadSanitizer.

@@ -55,21 +55,30 @@ class Editor::Pictures {
     toolkit::CBitmap* const knobHandle;
 };
 
-// A picture that cannot be decoded is 0 by 0, and so is the editor then.
-Editor::Editor(AudioEffect* effect)
-    : AEffGUIEditor(effect), background(new toolkit::CBitmap(kBackgroundPicture)) {
+// Only the background's size is read here, from the picture's header, for the editor's
+// rectangle; its pixels are decoded when the editor first opens (getBackground). Every effect
+// creates its editor, and decoding the picture took most of an effect's creation: hosts that
+// create many instances, and the fuzzer, which creates one per input. A host sees no difference
+// except speed. A picture without a readable header is 0 by 0, and so is the editor then.
+Editor::Editor(AudioEffect* effect) : AEffGUIEditor(effect) {
+    const toolkit::CPoint size = toolkit::CBitmap::pictureSize(kBackgroundPicture);
     rect.top = 0;
     rect.left = 0;
-    rect.bottom = static_cast<int16_t>(background->getHeight());
-    rect.right = static_cast<int16_t>(background->getWidth());
+    rect.bottom = static_cast<int16_t>(size.v);
+    rect.right = static_cast<int16_t>(size.h);
 }
 
 // A host should close the editor first; if it does not, the window still goes before the frame
 // that its events would reach.
 Editor::~Editor() {
     close();
-    background->release();
+    if (background) background->release();
     background = nullptr;
+}
+
+toolkit::CBitmap* Editor::getBackground() {
+    if (!background) background = new toolkit::CBitmap(kBackgroundPicture);
+    return background;
 }
 
 // The views are added in drawing order, which is also the order in which Tab walks the
@@ -79,12 +88,13 @@ Editor::~Editor() {
 bool Editor::open(void* parent) {
     if (frame) close();
     AEffEditor::open(parent);
-    const toolkit::CRect area(0, 0, background->getWidth(), background->getHeight());
+    toolkit::CBitmap* picture = getBackground();
+    const toolkit::CRect area(0, 0, picture->getWidth(), picture->getHeight());
     toolkit::CFrame* newFrame = nullptr;
     {
         const Pictures pictures;
         newFrame = new toolkit::CFrame(area, parent, this);
-        newFrame->setBackground(background);
+        newFrame->setBackground(picture);
         controls = std::make_unique<ControlLists>();
         addSliders(newFrame, pictures);
         addFields(newFrame, pictures, controls->gainFields, kFirstGain);

@@ -32,7 +32,8 @@ class Editor : public AEffGUIEditor, public toolkit::CControlListener {
 
     void valueChanged(toolkit::CDrawContext* context, toolkit::CControl* control) override;
 
-    toolkit::CBitmap* getBackground() const { return background; }
+    // The background picture, decoded on the first call.
+    toolkit::CBitmap* getBackground();
 
   private:
     using ControlRow = std::array<toolkit::CControl*, kBandCount>;
@@ -58,7 +59,7 @@ class Editor : public AEffGUIEditor, public toolkit::CControlListener {
     void applyTypedText(toolkit::CControl* field);
     void endHeldFieldEdit();
 
-    toolkit::CBitmap* background;           // one reference held
+    toolkit::CBitmap* background = nullptr; // one reference held once decoded
     std::unique_ptr<ControlLists> controls; // only while open
     // A value field ends its edit before it reports the typed text. Its end is held here and
     // reaches the host after the automate request of that text, or, when the text did not

@@ -59,14 +59,25 @@ void Tarvic::process(float** inputs, float** outputs, int32_t frames) {
     if (frames <= 0) return;
     if (inputs[0] != outputs[0]) std::memmove(outputs[0], inputs[0], sizeof(float) * frames);
     if (inputs[1] != outputs[1]) std::memmove(outputs[1], inputs[1], sizeof(float) * frames);
-    bankLock.lockForAudio();
-    EqBand* bands = programs[currentProgram].bands;
-    processCascade(bands, currentUsableBands, outputs[0], outputs[1], frames);
+    // Never waits: with the bank held elsewhere the block runs on the audio thread's own copy.
+    const bool holdsBank = bankLock.tryLock();
+    EqBand* bands = holdsBank ? rejoinBank() : audioBands.bandsWithoutBank();
+    const UsableBands usable = holdsBank ? currentUsableBands : audioBands.usableWithoutBank();
+    processCascade(bands, usable, outputs[0], outputs[1], frames);
     // A NaN or infinity that came in with the audio would stay in a band's history and silence
     // every later block; finite input never leaves one there.
     for (int b = 0; b < kBandCount; ++b)
         if (!hasFiniteHistory(bands[b])) bands[b].left = bands[b].right = ChannelHistory{};
-    bankLock.unlock();
+    if (holdsBank) {
+        audioBands.keep(bands, usable);
+        bankLock.unlock();
+    }
+}
+
+EqBand* Tarvic::rejoinBank() {
+    EqBand* bands = audioBands.rejoin(programs[currentProgram].bands, designedSinceAudioHeldBank);
+    designedSinceAudioHeldBank = 0;
+    return bands;
 }
 
 void Tarvic::applyParameter(int32_t index, float value) {
@@ -80,6 +91,7 @@ void Tarvic::applyParameter(int32_t index, float value) {
     // Every coefficient of the current program comes from here: a selection or a chunk load
     // designs all ten bands again, so the set stays exact.
     const UsableBands bit = 1u << band;
+    designedSinceAudioHeldBank |= bit;
     currentUsableBands =
         isUsableBand(live) ? (currentUsableBands | bit) : (currentUsableBands & ~bit);
 }

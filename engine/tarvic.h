@@ -1,6 +1,7 @@
 // The ten-band stereo equaliser.
 #pragma once
 
+#include "engine/audio_bands.h"
 #include "engine/cascade.h"
 #include "engine/effect_base.h"
 #include "engine/parameter_converter.h"
@@ -34,6 +35,9 @@ class Tarvic : public EffectBase<TarvicProgram> {
     // Re-applies every setting of the current program and records the normalised values it
     // applied; the caller holds bankLock.
     void reapplyCurrentProgram(float applied[kParameterCount]);
+    // For the audio thread holding bankLock: the current program's bands, with the history of
+    // the blocks that ran without the bank given back.
+    EqBand* rejoinBank();
     void notifyEditor(int32_t index, float value);
     void notifyEditorOfAll(const float applied[kParameterCount]);
 
@@ -43,4 +47,8 @@ class Tarvic : public EffectBase<TarvicProgram> {
     // Which bands of the current program are usable; kept with every design, under bankLock,
     // so that process need not check the ten bands in every block.
     UsableBands currentUsableBands = kAllBandsUsable;
+    // Bands of the current program designed since the audio thread last held bankLock; under
+    // bankLock.
+    UsableBands designedSinceAudioHeldBank = 0;
+    AudioBands audioBands; // the audio thread's own
 };

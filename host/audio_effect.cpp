@@ -4,6 +4,7 @@
 
 #include "editor/aeff_editor.h"
 #include "host/opcodes.h"
+#include "host/thirty_two_bits.h"
 
 namespace {
 AudioEffect* effectOf(EffectRecord* record) {
@@ -109,7 +110,7 @@ intptr_t AudioEffect::dispatch(int32_t code, int32_t index, intptr_t value, void
         setSampleRate(option);
         return 0;
     case opcode::kSetBlockSize:
-        setBlockSize(static_cast<int32_t>(value));
+        if (fitsInThirtyTwoBits(value)) setBlockSize(static_cast<int32_t>(value));
         return 0;
     case opcode::kMainsChanged:
         if (value)
@@ -128,7 +129,7 @@ intptr_t AudioEffect::dispatch(int32_t code, int32_t index, intptr_t value, void
         if (!ptr) return 0;
         return getChunk(static_cast<void**>(ptr), index != 0);
     case opcode::kSetChunk:
-        return setChunk(ptr, static_cast<int32_t>(value), index != 0);
+        return setChunk(ptr, chunkSizeOf(value), index != 0);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "editor/aeff_editor.h"
 #include "host/opcodes.h"
+#include "host/thirty_two_bits.h"
 
 namespace {
 intptr_t truth(bool value) {
@@ -27,8 +28,10 @@ void AudioEffectX::resume() {
 
 intptr_t AudioEffectX::dispatchKey(int32_t code, int32_t index, intptr_t value, float option) {
     if (!editor) return 0;
-    if (code == opcode::kSetEditKnobMode)
+    if (code == opcode::kSetEditKnobMode) {
+        if (!fitsInThirtyTwoBits(value)) return 0;
         return truth(editor->setKnobMouseMode(static_cast<int32_t>(value)));
+    }
     KeyRecord key;
     key.character = index;
     key.virtualKey = static_cast<uint8_t>(value & 0xFF);
@@ -143,7 +146,7 @@ float AudioEffectX::updateSampleRate() {
 
 int32_t AudioEffectX::updateBlockSize() {
     intptr_t answer = callHost(hostcode::kGetBlockSize);
-    if (answer > 0) blockSize = static_cast<int32_t>(answer);
+    if (answer > 0 && fitsInThirtyTwoBits(answer)) blockSize = static_cast<int32_t>(answer);
     return blockSize;
 }
 

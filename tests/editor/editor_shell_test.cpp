@@ -6,6 +6,7 @@
 #include "host/audio_effect_x.h"
 #include "tests/support/interface_numbers.h"
 #include "tests/toolkit/probe_view.h"
+#include "tests/toolkit/test_pictures.h"
 #include "toolkit/graphics/bitmap.h"
 
 using namespace editor_tests;
@@ -25,6 +26,31 @@ TEST_F(EditorTest, TheRectangleIsThePicturesBeforeAnyOpen) {
     EXPECT_EQ(rect->bottom, 708);
     EXPECT_EQ(rect->right, 673);
     EXPECT_FALSE(editor->isOpen());
+}
+
+// Creating an effect reads only the background's header for the rectangle: the pixels are
+// those of the picture as it is when the editor first opens.
+TEST(EditorBackground, PixelsAreDecodedAtTheFirstOpenNotAtCreation) {
+    using toolkit_tests::addPngResource;
+    using toolkit_tests::rgbaPng;
+    platform::headless::reset();
+    addPngResource(128, rgbaPng(4, 3, std::vector<uint32_t>(12, 0xFF0000FF)));
+    RecordingHost host;
+    auto effect = std::make_unique<Tarvic>(&RecordingHost::callback);
+    auto* editor = static_cast<Editor*>(effect->getEditor());
+    EditorRect* rect = nullptr;
+    ASSERT_TRUE(editor->getRect(&rect));
+    EXPECT_EQ(3, rect->bottom);
+    EXPECT_EQ(4, rect->right);
+
+    addPngResource(128, rgbaPng(4, 3, std::vector<uint32_t>(12, 0x0000FFFF)));
+    int parent = 0;
+    ASSERT_TRUE(editor->open(&parent));
+    const toolkit_tests::Bgra blue{254, 0, 0, 255};
+    EXPECT_EQ(blue, toolkit_tests::storedPixel(*editor->getBackground(), 2, 1));
+    editor->close();
+    effect.reset();
+    platform::headless::reset();
 }
 
 TEST_F(EditorTest, OpenBuildsTheFrameWithTheBackgroundAndTheSectionLabelsLast) {

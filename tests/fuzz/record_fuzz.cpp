@@ -1,6 +1,7 @@
 // Drives one effect through its record with whatever a host could pass: any opcode, index,
-// value and option with valid buffers, chunks of any size and content, parameter values of any
-// bit pattern, blocks of any length. Aborts when a finite input comes out non-finite although
+// value and option with valid buffers, chunks of any size and content (whole banks too), chunk
+// sizes that lie about their buffer up to the full pointer width, parameter values of any bit
+// pattern, blocks of any length. Aborts when a finite input comes out non-finite although
 // every band of the current program is usable; the sanitizers catch everything else.
 #include <cmath>
 #include <cstdint>
@@ -61,12 +62,36 @@ bool currentProgramIsUsable(EffectRecord* record) {
     return true;
 }
 
+constexpr intptr_t kProgramBytes = sizeof(TarvicProgram);
+constexpr intptr_t kBankBytes = 16 * kProgramBytes;
+
+// Copied as a host saving it would; AddressSanitizer checks the whole range at once.
 void readWholeChunk(EffectRecord* record, bool single) {
     void* chunk = nullptr;
     const intptr_t size = record->dispatcher(record, wire::op::kGetChunk, single, 0, &chunk, 0.0f);
-    volatile uint8_t sum = 0;
-    for (intptr_t i = 0; i < size; ++i)
-        sum = sum + static_cast<uint8_t*>(chunk)[i];
+    failWhen(size != (single ? kProgramBytes : kBankBytes) || !chunk, "chunk size");
+    static uint8_t saved[kBankBytes];
+    std::memcpy(saved, chunk, size_t(size));
+    asm volatile("" : : "r"(saved) : "memory"); // the copy counts as used
+}
+
+// The size a host claims for a chunk buffer: the truth, the truth with high bits set (which a
+// cast to 32 bits would drop), or anything at all. The effect can only trust a size that is
+// exactly a program's or the bank's, so a buffer shorter than such a claim is lengthened: a host
+// that claims one must pass that much.
+intptr_t claimedChunkSize(Reader& in, std::vector<uint8_t>& chunk) {
+    intptr_t claim = intptr_t(chunk.size());
+    switch (in.take<uint8_t>() % 4) {
+    case 1:
+        claim += intptr_t(uint64_t(in.take<uint32_t>()) << 32);
+        break;
+    case 2:
+        claim = in.take<intptr_t>();
+        break;
+    }
+    if ((claim == kProgramBytes || claim == kBankBytes) && chunk.size() < size_t(claim))
+        chunk.resize(size_t(claim));
+    return claim;
 }
 
 void dispatchAnything(EffectRecord* record, Reader& in, Buffers& b) {
@@ -93,9 +118,9 @@ void dispatchAnything(EffectRecord* record, Reader& in, Buffers& b) {
         break;
     case wire::op::kSetChunk:
         b.chunk.assign(size_t(in.take<uint16_t>()) % 14000, 0);
-        value = intptr_t(b.chunk.size());
         for (uint8_t& byte : b.chunk)
             byte = in.take<uint8_t>();
+        value = claimedChunkSize(in, b.chunk);
         ptr = b.chunk.data();
         break;
     case wire::op::kGetChannelLayouts:
@@ -109,14 +134,18 @@ void dispatchAnything(EffectRecord* record, Reader& in, Buffers& b) {
 
 void loadChunk(EffectRecord* record, Reader& in, Buffers& b) {
     const bool single = in.take<uint8_t>() & 1;
-    const size_t exact = single ? sizeof(TarvicProgram) : 16 * sizeof(TarvicProgram);
+    const size_t exact = size_t(single ? kProgramBytes : kBankBytes);
     size_t size = exact;
-    if (in.take<uint8_t>() & 1) size = in.take<uint16_t>() % (exact + 2);
+    const uint8_t how = in.take<uint8_t>();
+    if (how & 1) size = in.take<uint16_t>() % (exact + 2);
     b.chunk.assign(size, 0);
     // Floats of any bit pattern: take them from the input, or keep the live bank's bytes.
     for (size_t i = 0; i < size && !in.empty(); ++i)
         b.chunk[i] = in.take<uint8_t>();
-    record->dispatcher(record, wire::op::kSetChunk, single, intptr_t(size), b.chunk.data(), 0.0f);
+    const intptr_t claim = (how & 2) ? claimedChunkSize(in, b.chunk) : intptr_t(size);
+    const intptr_t taken =
+        record->dispatcher(record, wire::op::kSetChunk, single, claim, b.chunk.data(), 0.0f);
+    failWhen(taken != (claim == intptr_t(exact) ? claim : 0), "bytes taken");
 }
 
 void processBlock(EffectRecord* record, Reader& in) {

@@ -213,3 +213,23 @@ TEST_F(DispatcherTest, ChunkOpcodesCarryTheirSizes) {
     EXPECT_EQ(864, dispatch(op::kSetChunk, 1, 864, chunk.data()));
     EXPECT_EQ(0, dispatch(op::kSetChunk, 1, 13824, chunk.data()));
 }
+
+// A 64-bit host passes sizes, block sizes and modes as pointer-sized values. One that does not
+// fit in 32 bits is never taken for its low 32 bits: 2^32 + 13824 is not the bank's size.
+TEST_F(DispatcherTest, PointerSizedValuesBeyondThirtyTwoBitsAreNeverCutDown) {
+    const intptr_t high = intptr_t(1) << 32;
+    dispatch(op::kSetProgram, 0, 3);
+    std::vector<uint8_t> other(13824, 0);
+    for (intptr_t size : {high + 13824, high + 864, -high + 13824, intptr_t(INT64_MIN) + 864}) {
+        for (int32_t single : {0, 1}) {
+            const auto before = bank();
+            EXPECT_EQ(0, dispatch(op::kSetChunk, single, size, other.data())) << size;
+            EXPECT_EQ(before, bank()) << size;
+        }
+    }
+    dispatch(op::kSetBlockSize, 0, 512);
+    dispatch(op::kSetBlockSize, 0, high + 256);
+    EXPECT_EQ(512, effect->getBlockSize());
+    EXPECT_EQ(0, dispatch(op::kSetKnobMode, 0, high + 1));
+    EXPECT_EQ(high + 96000, dispatch(op::kAnnounceTotalSamples, 0, high + 96000));
+}

@@ -39,6 +39,7 @@ TEST_F(BitmapTest, TheFivePicturesAreEmbeddedAsRgbaPngs) {
         EXPECT_EQ(bytes.data[25], 6) << "colour type of " << c.number;
         EXPECT_EQ(bytes.data[28], 0) << "interlace of " << c.number;
 
+        EXPECT_EQ(CBitmap::pictureSize(c.number), CPoint(c.width, c.height)) << c.number;
         auto* bitmap = new CBitmap(c.number);
         EXPECT_EQ(bitmap->getWidth(), c.width);
         EXPECT_EQ(bitmap->getHeight(), c.height);
@@ -132,6 +133,23 @@ TEST_F(BitmapTest, UndecodablePicturesLoadFalseAndEmpty) {
         EXPECT_EQ(bitmap.getBits(), nullptr) << number;
         ++number;
     }
+}
+
+// The size read from the header alone: nothing where there is no picture or no PNG header; a
+// picture whose pixel data is broken still has a header.
+TEST_F(BitmapTest, PictureSizeComesFromTheHeaderAlone) {
+    std::vector<uint8_t> good = rgbaPng(8, 5, positionPixels(8, 5));
+    std::vector<uint8_t> brokenPixels = good;
+    brokenPixels[brokenPixels.size() / 2] ^= 0xFF;
+    addPngResource(1020, brokenPixels);
+    addPngResource(1021, std::vector<uint8_t>(good.begin(), good.begin() + 20)); // cut in IHDR
+    addPngResource(1022, std::vector<uint8_t>(good.size(), 0x42));
+    platform::headless::addBitmapResource(1023, 3, 2, std::vector<platform::Colour>(6, 0));
+    EXPECT_EQ(CBitmap::pictureSize(1020), CPoint(8, 5));
+    EXPECT_EQ(CBitmap::pictureSize(1021), CPoint());
+    EXPECT_EQ(CBitmap::pictureSize(1022), CPoint());
+    EXPECT_EQ(CBitmap::pictureSize(1023), CPoint(3, 2));
+    EXPECT_EQ(CBitmap::pictureSize(4242), CPoint());
 }
 
 TEST_F(BitmapTest, DisposeEmptiesTheBitmap) {

@@ -45,6 +45,29 @@ std::string programPreset(uint32_t pluginId, uint32_t chunkSize) {
     return bytes;
 }
 
+// A mono 8-bit WAV of a few silent frames whose header gives `rate`.
+std::string waveAtRate(uint32_t rate) {
+    std::string bytes;
+    const auto put = [&](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += char((value >> (8 * i)) & 0xFF);
+    };
+    bytes += "RIFF";
+    put(36 + 64, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2); // integer samples
+    put(1, 2); // one channel
+    put(rate, 4);
+    put(rate, 4); // bytes a second
+    put(1, 2);
+    put(8, 2);
+    bytes += "data";
+    put(64, 4);
+    bytes += std::string(64, char(0x80));
+    return bytes;
+}
+
 constexpr uint32_t kTarvicId = 0x33786E39;
 } // namespace
 
@@ -63,6 +86,8 @@ TEST_P(HostErrors, RefusesWithOneLineAndLeavesNoOutput) {
     writeFixtures(folder);
     writeText(folder.path("other-id.fxp"), programPreset(0x41424344, 864));
     writeText(folder.path("short.fxp"), programPreset(kTarvicId, 863));
+    writeText(folder.path("one-hertz.wav"), waveAtRate(1));
+    writeText(folder.path("huge-rate.wav"), waveAtRate(0x7FFFFFFF));
     const std::set<std::string> before = folder.entries();
 
     std::vector<std::string> arguments;
@@ -120,6 +145,15 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NotAPreset", withOutputs({"--load-preset", "@stereo.wav"}), "no 'CcnK'", 1},
         ErrorCase{"ChunkOfWrongSize", withOutputs({"--load-chunk", "@stereo.wav"}),
                   "bank chunk 13824", 1},
+        ErrorCase{"PresetIsAFolder", withOutputs({"--load-preset", "@"}), "is not a file", 1},
+        ErrorCase{"ChunkIsAFolder", withOutputs({"--load-chunk", "@"}), "is not a file", 1},
+        ErrorCase{"SampleRateNaN", withOutputs({"-r", "nan"}), "'nan' is no sample rate", 2},
+        ErrorCase{"SampleRateInfinite", withOutputs({"-r", "inf"}), "'inf' is no sample rate", 2},
+        ErrorCase{"SampleRateTooLow", withOutputs({"-r", "999"}), "rates from 1000 to 1000000", 2},
+        ErrorCase{"InputAtOneHertz", withOutputs({"-i", "@one-hertz.wav", "-o", "@out.wav"}),
+                  "sample rate of 1 Hz", 1},
+        ErrorCase{"InputAtTheLargestRate", withOutputs({"-i", "@huge-rate.wav", "-o", "@out.wav"}),
+                  "sample rate of 2147483647 Hz", 1},
         ErrorCase{"SavedPresetExtension",
                   {"--save-preset", "@saved.txt", "--plot", "@plot.png", "--save-bank-chunk",
                    "@bank.bin"},

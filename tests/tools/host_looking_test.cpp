@@ -3,7 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <regex>
 #include <set>
 
@@ -11,6 +19,66 @@
 #include "tests/tools/tool_runner.h"
 
 namespace {
+// An Xvfb server of the given colour depth for one test; its name is empty when none starts.
+// The display number is chosen high and apart per process: Xlib tries the abstract socket of
+// a number first, which another server on this machine may hold unseen.
+class PrivateDisplay {
+  public:
+    explicit PrivateDisplay(int depth) {
+        const int first = 200 + int(getpid() % 500);
+        for (int number = first; number < first + 10 && displayName.empty(); ++number)
+            start(number, depth);
+    }
+    ~PrivateDisplay() { stop(); }
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    const std::string& name() const { return displayName; }
+
+  private:
+    // Xvfb writes the number to the descriptor once it accepts connections.
+    void start(int number, int depth) {
+        int report[2];
+        if (pipe(report) != 0) return;
+        const std::string display = ":" + std::to_string(number), fd = std::to_string(report[1]);
+        const std::string screen = "800x800x" + std::to_string(depth);
+        const char* argv[] = {"Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen",
+                              "0",    screen.c_str(),  "-nolisten",  "tcp",      nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, report[0]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&server, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv),
+                         environ) != 0)
+            server = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(report[1]);
+        // The whole line: closing the pipe before Xvfb has written its end stops the server.
+        std::string answer;
+        pollfd ready{report[0], POLLIN, 0};
+        char part[16];
+        while (server > 0 && answer.find('\n') == std::string::npos && poll(&ready, 1, 10000) > 0) {
+            const ssize_t got = read(report[0], part, sizeof part);
+            if (got <= 0) break;
+            answer.append(part, size_t(got));
+        }
+        close(report[0]);
+        if (answer.find('\n') != std::string::npos)
+            displayName = display;
+        else
+            stop();
+    }
+    void stop() {
+        if (server <= 0) return;
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+        server = -1;
+    }
+
+    pid_t server = -1;
+    std::string displayName;
+};
+
 bool hasLine(const std::string& text, const std::string& pattern) {
     return std::regex_search(text, std::regex("(^|\n)" + pattern + "(\n|$)"));
 }
@@ -198,4 +266,30 @@ TEST(HostEditorPicture, ShowsTheControlsAtTheSettingsGiven) {
     EXPECT_GT(areas[0].differing, 500u) << "the handle moved to the top of band 3's track";
     EXPECT_GT(areas[1].differing, 50u) << "band 5's Q knob turned";
     EXPECT_EQ(0u, elsewhere);
+}
+
+// The editor needs true colour of 24 or 32 bits. A server that offers one besides a shallower
+// default gets the picture drawn in it; one that offers none is refused in a sentence, where
+// the tool once divided by a colour mask of 0.
+TEST(HostEditorPicture, NeedsATrueColourVisualAndSaysSo) {
+    for (int depth : {8, 16}) {
+        PrivateDisplay display(depth);
+        if (display.name().empty()) GTEST_SKIP() << "Xvfb could not be started";
+        setenv("DISPLAY", display.name().c_str(), 1);
+        ScratchFolder folder;
+        const ToolRun run = runHost({"--editor-picture", folder.path("editor.png")});
+        unsetenv("DISPLAY");
+        if (depth == 8) {
+            EXPECT_EQ(1, run.status) << run.err;
+            EXPECT_NE(std::string::npos, run.err.find("no 24- or 32-bit true-colour visual"))
+                << run.err;
+            EXPECT_TRUE(folder.entries().empty());
+        } else {
+            ASSERT_EQ(0, run.status) << run.err;
+            cairo_surface_t* editor =
+                cairo_image_surface_create_from_png(folder.path("editor.png").c_str());
+            EXPECT_EQ(673, cairo_image_surface_get_width(editor));
+            cairo_surface_destroy(editor);
+        }
+    }
 }

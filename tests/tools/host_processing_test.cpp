@@ -217,3 +217,34 @@ TEST(HostProgress, StaysOffWhenStderrIsNotATerminal) {
     EXPECT_EQ(0, run.status);
     EXPECT_EQ("", run.err);
 }
+
+// A FLAC stream may leave its sample count open (0 in its header, as an encoder writing to a
+// pipe leaves it): it is read to its end.
+TEST(HostProcessing, FlacOfUnknownLengthIsReadToItsEnd) {
+    ScratchFolder folder;
+    AudioData input = sineTone(440, 44100, 2, 0.3);
+    input.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_24;
+    writeAudio(folder.path("known.flac"), input);
+    std::string bytes = readText(folder.path("known.flac"));
+    ASSERT_EQ("fLaC", bytes.substr(0, 4));
+    // The 36-bit sample count of STREAMINFO: the low half of byte 21 and bytes 22 to 25.
+    bytes[21] = char(bytes[21] & 0xF0);
+    for (size_t i = 22; i <= 25; ++i)
+        bytes[i] = 0;
+    writeText(folder.path("unknown.flac"), bytes);
+    const ToolRun run = runHost({"-i", folder.path("unknown.flac"), "-o", folder.path("out.wav")});
+    ASSERT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(input.frames(), readAudio(folder.path("out.wav")).frames());
+}
+
+// The longest name a folder allows: nothing is added to it while the output is written.
+TEST(HostProcessing, OutputOfTheLongestNameIsWritten) {
+    ScratchFolder folder;
+    const AudioData input = sineTone(440, 44100, 2, 0.2);
+    writeAudio(folder.path("in.wav"), input);
+    const std::string name = std::string(251, 'o') + ".wav";
+    const ToolRun run = runHost({"-i", folder.path("in.wav"), "-o", folder.path(name)});
+    ASSERT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(input.frames(), readAudio(folder.path(name)).frames());
+    EXPECT_EQ((std::set<std::string>{"in.wav", name}), folder.entries());
+}

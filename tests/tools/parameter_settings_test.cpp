@@ -40,16 +40,16 @@ TEST_P(SettingResolution, GivesIndexAndNormalisedValue) {
     EXPECT_FLOAT_EQ(expected.normalised, normalised);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, SettingResolution,
-                         ::testing::Values(Resolved{"Gain 1=-4.5", 0, 0.525f},
-                                           Resolved{"Gain 1=24", 0, 1.0f},
-                                           Resolved{"Gain 1=-36", 0, 0.0f},
-                                           Resolved{"  gain 1 = 0 ", 0, 0.6f},
-                                           Resolved{"Q Factor 1=2", 1, 1.5f / 19.5f},
-                                           Resolved{"Centre Frequency 1=10010", 2, 0.5f},
-                                           Resolved{"CENTRE FREQUENCY 1=1e3", 2, 980.0f / 19980.0f},
-                                           Resolved{"2=0.25", 2, 0.25f}, Resolved{"3=1", 3, 1.0f},
-                                           Resolved{"0=0", 0, 0.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Forms, SettingResolution,
+    ::testing::Values(Resolved{"Gain 1=-4.5", 0, 0.525f}, Resolved{"Gain 1=24", 0, 1.0f},
+                      Resolved{"Gain 1=-36", 0, 0.0f}, Resolved{"  gain 1 = 0 ", 0, 0.6f},
+                      Resolved{"Q Factor 1=2", 1, 1.5f / 19.5f},
+                      Resolved{"Centre Frequency 1=10010", 2, 0.5f},
+                      Resolved{"CENTRE FREQUENCY 1=1e3", 2, 980.0f / 19980.0f},
+                      Resolved{"2=0.25", 2, 0.25f}, Resolved{"3=1", 3, 1.0f},
+                      Resolved{"0=0", 0, 0.0f}, Resolved{"0000000001=0.25", 1, 0.25f},
+                      Resolved{"000000000000000000003=0.5", 3, 0.5f}));
 
 struct Refusal {
     const char* text;
@@ -74,8 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"Q Factor 1=0.49", "ranges from 0.5 to 20"},
                       Refusal{"Mode=1", "shows no numeric value"},
                       Refusal{"4=0.5", "no parameter 4"},
-                      Refusal{"99999999999=0.5", "no parameter"}, Refusal{"1=-0.01", "from 0 to 1"},
-                      Refusal{"1=1.5", "from 0 to 1"}));
+                      Refusal{"99999999999=0.5", "no parameter"},
+                      Refusal{"0000000004=0.5", "no parameter 4"},
+                      Refusal{"1=-0.01", "from 0 to 1"}, Refusal{"1=1.5", "from 0 to 1"}));
 
 TEST(SettingForce, AcceptsValuesBeyondTheRangeAndMapsThemLinearly) {
     const auto [index, normalised] =

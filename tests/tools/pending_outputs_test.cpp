@@ -1,6 +1,8 @@
-// Whole-or-nothing outputs: a target appears only at commit, an abandoned run leaves nothing,
-// and an existing file is kept unless overwriting was asked for.
+// Whole-or-nothing outputs: a target appears only at commit, files being written have no
+// name, an abandoned run leaves nothing, and an existing file is kept unless overwriting was
+// asked for.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/tools/scratch_folder.h"
 #include "tools/host/host_error.h"
@@ -26,7 +28,7 @@ TEST(PendingOutputs, AbandonedRunLeavesNothing) {
             outputs.claim(folder.path(name));
             writeWholeFile(outputs.begin(folder.path(name)), {9});
         }
-        EXPECT_EQ(2u, folder.entries().size()); // the two temporary files
+        EXPECT_TRUE(folder.entries().empty()) << "files being written have no name";
     }
     EXPECT_TRUE(folder.entries().empty());
 }
@@ -74,4 +76,31 @@ TEST(PendingOutputs, MissingFolderIsRefused) {
     ScratchFolder folder;
     PendingOutputs outputs(false);
     EXPECT_THROW(outputs.begin(folder.path("no/such/folder/out.wav")), HostError);
+}
+
+// No temporary name is derived from the target's: a name of the longest length a folder
+// allows is written like any other.
+TEST(PendingOutputs, TargetOfTheLongestNameIsWritten) {
+    ScratchFolder folder;
+    const std::string target = folder.path(std::string(251, 'n') + ".wav");
+    for (bool overwrite : {false, true}) {
+        PendingOutputs outputs(overwrite);
+        outputs.claim(target);
+        writeWholeFile(outputs.begin(target), {'o', 'k'});
+        outputs.commit();
+        EXPECT_EQ("ok", readText(target));
+    }
+    EXPECT_EQ(1u, folder.entries().size());
+}
+
+TEST(PendingOutputs, OutputsGetTheUsualPermissions) {
+    ScratchFolder folder;
+    const mode_t mask = umask(022);
+    PendingOutputs outputs(false);
+    writeWholeFile(outputs.begin(folder.path("out.bin")), {1});
+    outputs.commit();
+    umask(mask);
+    struct stat info;
+    ASSERT_EQ(0, stat(folder.path("out.bin").c_str(), &info));
+    EXPECT_EQ(0644u, info.st_mode & 0777);
 }

@@ -1,10 +1,14 @@
-// The response read out of a program chunk: it matches the bands the effect designs, and
-// the picture draws the curve where the levels say.
+// The response read out of a program chunk: it matches the bands the effect designs and the
+// audio the effect makes, bands the effect leaves out included, and the picture draws the
+// curve where the levels say.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/tarvic_program.h"
+#include "tools/host/effect_instance.h"
 #include "tools/host/host_error.h"
 #include "tools/host/response_plot.h"
 
@@ -65,6 +69,47 @@ TEST(ResponseCurve, BandsInSeriesAddTheirDecibels) {
     for (double frequency : {100.0, 500.0, 1500.0, 4000.0})
         EXPECT_NEAR(low.magnitudeDb(frequency) + high.magnitudeDb(frequency),
                     both.magnitudeDb(frequency), 1e-9);
+}
+
+// The level in dB that the effect gives a sine, measured once the filters have settled.
+double levelThroughEffect(EffectInstance& effect, double frequency, double sampleRate) {
+    const int frames = int(sampleRate);
+    std::vector<float> left(static_cast<size_t>(frames)), right(left.size());
+    for (int i = 0; i < frames; ++i)
+        left[size_t(i)] = right[size_t(i)] =
+            float(0.25 * std::sin(2 * M_PI * frequency * i / sampleRate));
+    const std::vector<float> input = left;
+    for (int at = 0; at < frames; at += 512)
+        effect.process(left.data() + at, right.data() + at, std::min(512, frames - at));
+    double in = 0, out = 0;
+    for (int i = frames / 2; i < frames; ++i) {
+        in += double(input[size_t(i)]) * input[size_t(i)];
+        out += double(left[size_t(i)]) * left[size_t(i)];
+    }
+    return 10 * std::log10(out / in);
+}
+
+// One source of truth: a band the effect passes through unchanged (a gain above 60 dB, a NaN
+// gain) is flat in the curve too, and the other bands still show, as the audio has them.
+TEST(ResponseCurve, ShowsWhatTheAudioGets) {
+    const double rate = 48000;
+    PluginLibrary library(TARVIC_PLUGIN_PATH);
+    EffectInstance effect(library);
+    effect.prepare(float(rate), 512);
+    effect.selectProgram(0);
+    const auto gain = [](double db) { return float((db + 36) / 60); };
+    effect.setParameter(2, gain(70));                                // 80 Hz
+    effect.setParameter(5, std::numeric_limits<float>::quiet_NaN()); // 640 Hz
+    effect.setParameter(7, gain(6));                                 // 2560 Hz
+    effect.setParameter(17, 0.1f);                                   // its Q, 2.45
+    const ResponseCurve curve(effect.chunk(ChunkKind::Program), rate);
+    EXPECT_FALSE(curve.acts(2));
+    EXPECT_FALSE(curve.acts(5));
+    EXPECT_TRUE(curve.acts(7));
+    for (double frequency : {80.0, 640.0, 2560.0, 6000.0})
+        EXPECT_NEAR(levelThroughEffect(effect, frequency, rate), curve.magnitudeDb(frequency), 0.1)
+            << frequency;
+    EXPECT_NEAR(6.0, curve.magnitudeDb(2560), 0.05);
 }
 
 TEST(ResponseCurve, RefusesAChunkThatIsNotOneProgram) {

@@ -1,6 +1,7 @@
 #include "tests/tools/tool_runner.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,10 +9,15 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "tests/tools/scratch_folder.h"
+namespace {
+std::vector<std::string> withPlugin(const std::vector<std::string>& arguments) {
+    std::vector<std::string> all{"--plugin", TARVIC_PLUGIN_PATH};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return all;
+}
+} // namespace
 
-ToolRun runTool(const std::vector<std::string>& arguments) {
-    ScratchFolder streams;
+StartedTool::StartedTool(const std::vector<std::string>& arguments) {
     const std::string outPath = streams.path("stdout"), errPath = streams.path("stderr");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -26,21 +32,42 @@ ToolRun runTool(const std::vector<std::string>& arguments) {
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, TARVIC_HOST_PATH, &actions, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("cannot start " TARVIC_HOST_PATH);
+    const int failed =
+        posix_spawn(&child, TARVIC_HOST_PATH, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    if (failed) throw std::runtime_error("cannot start " TARVIC_HOST_PATH);
+}
+
+StartedTool::~StartedTool() {
+    if (child <= 0) return;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+}
+
+bool StartedTool::running() const {
+    siginfo_t info{};
+    return waitid(P_PID, id_t(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
+ToolRun StartedTool::finish() {
     int status = 0;
     waitpid(child, &status, 0);
+    child = -1;
     ToolRun run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = readText(outPath);
-    run.err = readText(errPath);
+    run.out = readText(streams.path("stdout"));
+    run.err = readText(streams.path("stderr"));
     return run;
 }
 
+ToolRun runTool(const std::vector<std::string>& arguments) {
+    return StartedTool(arguments).finish();
+}
+
 ToolRun runHost(const std::vector<std::string>& arguments) {
-    std::vector<std::string> all{"--plugin", TARVIC_PLUGIN_PATH};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    return runTool(all);
+    return runTool(withPlugin(arguments));
+}
+
+std::unique_ptr<StartedTool> startHost(const std::vector<std::string>& arguments) {
+    return std::make_unique<StartedTool>(withPlugin(arguments));
 }

@@ -46,6 +46,13 @@ bool CBitmap::loadFromResource(int32_t id) {
     return loadPlainBitmap(id);
 }
 
+CPoint CBitmap::pictureSize(int32_t id) {
+    platform::ResourceBytes png{};
+    if (platform::findResource("PNG", id & 0xFFFF, png)) return pngSize(png.data, png.size);
+    CBitmap plain(id); // a plain bitmap's size comes with its pixels
+    return CPoint(plain.getWidth(), plain.getHeight());
+}
+
 bool CBitmap::loadPlainBitmap(int32_t id) {
     platformBitmap = platform::loadBitmapResource(id & 0xFFFF);
     if (!platformBitmap) return false;

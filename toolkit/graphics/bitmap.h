@@ -17,6 +17,10 @@ class CBitmap : public CReferenceCounter {
     explicit CBitmap(int32_t resourceId);
     ~CBitmap() override;
 
+    // The size of a resource's picture without decoding its pixels (a PNG's header is read);
+    // 0 by 0 when there is no such picture.
+    static CPoint pictureSize(int32_t resourceId);
+
     int32_t getWidth() const { return width; }
     int32_t getHeight() const { return height; }
     int32_t getResourceId() const { return resourceId; }
@@ -47,6 +51,7 @@ class CBitmap : public CReferenceCounter {
 
   private:
     bool loadPng(const uint8_t* bytes, size_t size);
+    static CPoint pngSize(const uint8_t* bytes, size_t size);
     bool loadPlainBitmap(int32_t resourceId);
 };
 

@@ -114,7 +114,36 @@ bool decode(PngResourceReader* reader, Decoded* out) {
     return true;
 }
 
+// Like decode, free of C++ objects with destructors; reads the chunks before the pixels only.
+bool readHeader(PngResourceReader* reader, png_uint_32* width, png_uint_32* height) {
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, stopDecoding, ignoreWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, reader, readPngResourceData);
+    png_read_info(png, info);
+    *width = png_get_image_width(png, info);
+    *height = png_get_image_height(png, info);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
 } // namespace
+
+CPoint CBitmap::pngSize(const uint8_t* bytes, size_t size) {
+    PngResourceReader reader{bytes, 0, static_cast<uint32_t>(size)};
+    png_uint_32 width = 0, height = 0;
+    if (!readHeader(&reader, &width, &height)) return CPoint();
+    return CPoint(static_cast<int32_t>(width), static_cast<int32_t>(height));
+}
 
 bool CBitmap::loadPng(const uint8_t* bytes, size_t size) {
     PngResourceReader reader{bytes, 0, static_cast<uint32_t>(size)};

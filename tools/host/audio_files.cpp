@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "tools/host/host_error.h"
+#include "tools/host/sample_rates.h"
 
 namespace {
 std::string lowerCaseExtension(const std::string& path) {
@@ -81,11 +82,22 @@ AudioReader::AudioReader(const std::string& path) : path(path) {
     SF_INFO sfInfo{};
     file = sf_open(path.c_str(), SFM_READ, &sfInfo);
     if (!file) throw HostError("cannot read '" + path + "': " + sf_strerror(nullptr));
-    info = {sfInfo.samplerate, sfInfo.channels, sfInfo.frames, sfInfo.format};
+    info = {sfInfo.samplerate, sfInfo.channels, sfInfo.frames, true, sfInfo.format};
+    // A FLAC stream may give its sample count as 0, "unknown"; libsndfile then reports the
+    // largest count there is.
+    if (info.frames == SF_COUNT_MAX) {
+        info.frames = 0;
+        info.lengthKnown = false;
+    }
     if (info.channels > 2) {
         sf_close(file);
         throw HostError("input '" + path + "' has " + std::to_string(info.channels) +
                         " channels; only mono and stereo are supported");
+    }
+    if (!isWorkableSampleRate(info.sampleRate)) {
+        sf_close(file);
+        throw HostError("input '" + path + "' gives a sample rate of " +
+                        std::to_string(info.sampleRate) + " Hz; " + workableSampleRates());
     }
 }
 
@@ -114,32 +126,24 @@ int outputFileFormat(const std::string& path, int inputFormat, bool keepInputSam
     return probe.format;
 }
 
-AudioWriter::AudioWriter(const std::string& path, const std::string& shownName, int format,
-                         int channels, int sampleRate, int64_t frames)
-    : shownName(shownName), frameBytes(storedFrameBytes(format, channels)) {
+AudioWriter::AudioWriter(const OutputFile& output, int format, int channels, int sampleRate,
+                         int64_t frames)
+    : output(output), frameBytes(storedFrameBytes(format, channels)) {
     SF_INFO sfInfo{};
     sfInfo.format = format;
     sfInfo.channels = channels;
     sfInfo.samplerate = sampleRate;
-    // The temporary file already exists, empty. Opening it without truncation matters: ext4
-    // takes a truncated file for one being replaced and starts writing it all out to disk on
-    // close, in this process (a sixth of the time the writes themselves take).
-    descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        throw HostError("cannot write '" + shownName + "': " + std::strerror(errno));
-    reserveSamples(descriptor, frameBytes, frames);
-    file = sf_open_fd(descriptor, SFM_WRITE, &sfInfo, SF_FALSE);
-    if (!file) {
-        close(descriptor);
-        throw HostError("cannot write '" + shownName + "': " + sf_strerror(nullptr));
-    }
+    reserveSamples(output.descriptor, frameBytes, frames);
+    errno = 0;
+    file = sf_open_fd(output.descriptor, SFM_WRITE, &sfInfo, SF_FALSE);
+    if (!file) failWithCause(nullptr);
     // Integer outputs clip loud peaks instead of wrapping them around.
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     // A float file's optional PEAK chunk costs a scan of every sample written; readers do not
     // need it.
     sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     // The header is written by now, and the samples follow it.
-    samplesStart = lseek(descriptor, 0, SEEK_CUR);
+    samplesStart = lseek(output.descriptor, 0, SEEK_CUR);
     if (samplesStart < 0) frameBytes = 0;
 }
 
@@ -154,21 +158,26 @@ int64_t AudioWriter::framesEndingOnPage(int64_t available) const {
 
 AudioWriter::~AudioWriter() {
     if (file) sf_close(file);
-    if (descriptor >= 0) close(descriptor);
+}
+
+// libsndfile words a failed write of the FLAC encoder's first bytes as a problem "with
+// initialization of the flac decoder"; the system's own error, when there is one, says why.
+void AudioWriter::failWithCause(SNDFILE* failed) const {
+    if (errno != 0) failWriting(output);
+    failWriting(output, failed ? sf_strerror(failed) : sf_strerror(nullptr));
 }
 
 void AudioWriter::write(const float* interleaved, int64_t frames) {
-    if (sf_writef_float(file, interleaved, frames) != frames)
-        throw HostError("cannot write '" + shownName + "': " + sf_strerror(file));
+    errno = 0;
+    if (sf_writef_float(file, interleaved, frames) != frames) failWithCause(file);
     framesWritten += frames;
 }
 
 void AudioWriter::finish() {
+    errno = 0;
     const int error = sf_close(file);
     file = nullptr;
-    if (error != 0) throw HostError("cannot write '" + shownName + "': " + sf_error_number(error));
-    // Some file systems report a failed write only when the file is closed.
-    const int closed = close(descriptor);
-    descriptor = -1;
-    if (closed != 0) throw HostError("cannot write '" + shownName + "': " + std::strerror(errno));
+    if (error == 0) return;
+    if (errno != 0) failWriting(output);
+    failWriting(output, sf_error_number(error));
 }

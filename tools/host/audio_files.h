@@ -6,18 +6,22 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/host/output_file.h"
+
 // What the effect and the writer need to know of the input.
 struct AudioFormat {
     int sampleRate = 0;
     int channels = 0;
-    int64_t frames = 0;
+    int64_t frames = 0; // 0 when the header does not say
+    bool lengthKnown = true;
     int format = 0; // libsndfile's container | sample-format code
 };
 
 class AudioReader {
   public:
     // Opens a mono or stereo file; throws HostError for a missing or unreadable file, a
-    // format libsndfile does not know, or more than two channels.
+    // format libsndfile does not know, more than two channels or a sample rate the tool does
+    // not work with. A stream whose header leaves its length open is read to its end.
     explicit AudioReader(const std::string& path);
     ~AudioReader();
     AudioReader(const AudioReader&) = delete;
@@ -41,10 +45,10 @@ int outputFileFormat(const std::string& path, int inputFormat, bool keepInputSam
 
 class AudioWriter {
   public:
-    // Writes to `path` (a temporary file) with a format from outputFileFormat; `frames` is
-    // how many will be written, for reserving the file's space where its size is known.
-    AudioWriter(const std::string& path, const std::string& shownName, int format, int channels,
-                int sampleRate, int64_t frames);
+    // Writes to the output's file (which stays open: see PendingOutputs) with a format from
+    // outputFileFormat; `frames` is how many will be written, for reserving the file's space
+    // where its size is known.
+    AudioWriter(const OutputFile& output, int format, int channels, int sampleRate, int64_t frames);
     ~AudioWriter();
     AudioWriter(const AudioWriter&) = delete;
     AudioWriter& operator=(const AudioWriter&) = delete;
@@ -57,12 +61,13 @@ class AudioWriter {
     static constexpr int64_t kMostFramesHeld = 4096;
 
     void write(const float* interleaved, int64_t frames);
-    // Flushes and closes; throws HostError when the file could not be completed.
+    // Flushes and completes the file; throws HostError when it could not be completed.
     void finish();
 
   private:
-    std::string shownName;
-    int descriptor = -1;
+    [[noreturn]] void failWithCause(SNDFILE* failed) const;
+
+    OutputFile output;
     SNDFILE* file = nullptr;
     int frameBytes;           // in the file; 0 when compressed
     int64_t samplesStart = 0; // the byte where the samples begin

@@ -94,7 +94,7 @@ void processAudio(EffectInstance& effect, AudioReader& reader, AudioWriter& writ
         done += count;
         progress.update(done);
     }
-    if (done != reader.format().frames)
+    if (reader.format().lengthKnown && done != reader.format().frames)
         throw HostError("the input ended after " + std::to_string(done) + " of " +
                         std::to_string(reader.format().frames) + " frames");
     progress.finish();

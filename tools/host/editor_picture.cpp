@@ -5,6 +5,8 @@
 
 #include <X11/Xutil.h>
 
+#include <string>
+
 #include "editor/editor_rect.h"
 #include "host/opcodes.h"
 #include "tools/host/host_error.h"
@@ -33,20 +35,49 @@ EditorSize editorSize(EffectInstance& effect) {
     return size;
 }
 
-// The host's side of the editor: a top-level window of the editor's size.
+// The editor draws in the visual of the window it is given. It needs true colour of 24 or 32
+// bits, which a server may offer besides an 8-bit default (a colour map, where the editor's
+// pixels would come out scrambled); a server without one is refused in so many words.
+Visual* trueColourVisual(Display* display, int screen, int& depth) {
+    XVisualInfo info;
+    for (int wanted : {24, 32}) {
+        if (XMatchVisualInfo(display, screen, wanted, TrueColor, &info)) {
+            depth = wanted;
+            return info.visual;
+        }
+    }
+    Visual* fallback = DefaultVisual(display, screen);
+    throw HostError("--editor-picture: the X display offers no 24- or 32-bit true-colour visual, "
+                    "which the editor needs (its default is " +
+                    std::to_string(DefaultDepth(display, screen)) + "-bit" +
+                    (fallback->c_class == TrueColor ? "" : " with a colour map") +
+                    "); use another display, or unset DISPLAY to draw on a private Xvfb");
+}
+
+// The host's side of the editor: a top-level window of the editor's size in a true-colour
+// visual, which the editor's own window takes over.
 class HostWindow {
   public:
     HostWindow(Display* display, EditorSize size) : display(display) {
         const int screen = DefaultScreen(display);
-        window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0,
-                                     unsigned(size.width), unsigned(size.height), 0,
-                                     BlackPixel(display, screen), BlackPixel(display, screen));
+        int depth = 0;
+        Visual* visual = trueColourVisual(display, screen, depth);
+        const Window root = RootWindow(display, screen);
+        colourMap = XCreateColormap(display, root, visual, AllocNone);
+        XSetWindowAttributes attributes{};
+        attributes.colormap = colourMap;
+        attributes.border_pixel = 0;
+        attributes.background_pixel = 0;
+        window = XCreateWindow(display, root, 0, 0, unsigned(size.width), unsigned(size.height), 0,
+                               depth, InputOutput, visual, CWColormap | CWBorderPixel | CWBackPixel,
+                               &attributes);
         XStoreName(display, window, "Tarvic");
         XMapRaised(display, window);
         XSync(display, False);
     }
     ~HostWindow() {
         XDestroyWindow(display, window);
+        XFreeColormap(display, colourMap);
         XSync(display, False);
     }
     HostWindow(const HostWindow&) = delete;
@@ -56,8 +87,15 @@ class HostWindow {
 
   private:
     Display* display;
+    Colormap colourMap;
     Window window;
 };
+
+// One channel of a true-colour pixel scaled to 8 bits.
+uint32_t channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    return uint32_t((pixel & mask) * 255 / mask);
+}
 
 // The window's pixels, with the editor's child window in them, as an opaque picture.
 cairo_surface_t* readBack(Display* display, Window window, EditorSize size) {
@@ -72,19 +110,18 @@ cairo_surface_t* readBack(Display* display, Window window, EditorSize size) {
         auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
         for (int x = 0; x < size.width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
-            const uint32_t red = uint32_t((pixel & image->red_mask) * 255 / image->red_mask);
-            const uint32_t green = uint32_t((pixel & image->green_mask) * 255 / image->green_mask);
-            const uint32_t blue = uint32_t((pixel & image->blue_mask) * 255 / image->blue_mask);
-            row[x] = 0xFF000000u | red << 16 | green << 8 | blue;
+            row[x] = 0xFF000000u | channel(pixel, image->red_mask) << 16 |
+                     channel(pixel, image->green_mask) << 8 | channel(pixel, image->blue_mask);
         }
     }
     cairo_surface_mark_dirty(picture);
     XDestroyImage(image);
     return picture;
 }
+
 } // namespace
 
-void writeEditorPicture(EffectInstance& effect, const std::string& path) {
+void writeEditorPicture(EffectInstance& effect, const OutputFile& output) {
     const EditorSize size = editorSize(effect);
     XSession session;
     Display* display = session.display();
@@ -98,8 +135,11 @@ void writeEditorPicture(EffectInstance& effect, const std::string& path) {
     }
     cairo_surface_t* picture = readBack(display, host.id(), size);
     effect.dispatch(opcode::kEditorClose);
-    const cairo_status_t status = cairo_surface_write_to_png(picture, path.c_str());
+    try {
+        writePng(output, picture);
+    } catch (...) {
+        cairo_surface_destroy(picture);
+        throw;
+    }
     cairo_surface_destroy(picture);
-    if (status != CAIRO_STATUS_SUCCESS)
-        throw HostError("cannot write '" + path + "': " + cairo_status_to_string(status));
 }

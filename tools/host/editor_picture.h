@@ -2,10 +2,9 @@
 // dispatcher, given its idle calls, and read back from the X server.
 #pragma once
 
-#include <string>
-
 #include "tools/host/effect_instance.h"
+#include "tools/host/output_file.h"
 
-// Writes the editor's pixels as a PNG to `path`; throws HostError when the effect has no
+// Writes the editor's pixels as a PNG to the output; throws HostError when the effect has no
 // editor or it cannot be shown.
-void writeEditorPicture(EffectInstance& effect, const std::string& path);
+void writeEditorPicture(EffectInstance& effect, const OutputFile& output);

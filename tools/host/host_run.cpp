@@ -96,15 +96,15 @@ void plotResponse(EffectInstance& effect, PendingOutputs& outputs, const HostOpt
     const std::string title = effect.text(opcode::kGetEffectName) + "  \u2014  " +
                               effect.text(opcode::kGetProgramName) + "  \u2014  " +
                               std::to_string(int(effect.sampleRate())) + " Hz";
-    ResponsePlot(curve, title).writePng(outputs.begin(options.plotPath), options.plotPath);
+    ResponsePlot(curve, title).writePng(outputs.begin(options.plotPath));
 }
 
 void processFile(EffectInstance& effect, AudioReader& reader, PendingOutputs& outputs,
                  const HostOptions& options) {
     const AudioFormat& input = reader.format();
     const int format = outputFileFormat(options.outputPath, input.format, options.keepSampleFormat);
-    AudioWriter writer(outputs.begin(options.outputPath), options.outputPath, format,
-                       input.channels, input.sampleRate, input.frames);
+    AudioWriter writer(outputs.begin(options.outputPath), format, input.channels, input.sampleRate,
+                       input.frames);
     const double secondsPerFrame = 1.0 / input.sampleRate;
     ProgressBar progress(std::cerr, input.frames, secondsPerFrame,
                          ProgressBar::wanted(options.quiet, input.frames * secondsPerFrame));

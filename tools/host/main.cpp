@@ -6,6 +6,8 @@
 
 #include "tools/host/host_error.h"
 #include "tools/host/host_run.h"
+#include "tools/host/interruptions.h"
+#include "tools/host/sample_rates.h"
 
 namespace {
 constexpr const char* kToolName = "tarvic-host";
@@ -38,6 +40,18 @@ Examples:
 
 Exit status: 0 on success, 1 when the work failed, 2 for a malformed command line.)";
 
+// A rate as a number of Hz in the range the tool works with; NaN and infinity are no rates.
+CLI::Validator sampleRateCheck() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double rate = 0;
+            if (!CLI::detail::lexical_cast(text, rate) || !isWorkableSampleRate(rate))
+                return "'" + text + "' is no sample rate: " + workableSampleRates();
+            return "";
+        },
+        "");
+}
+
 void addOptions(CLI::App& app, HostOptions& options) {
     app.add_option("-p,--plugin", options.pluginPath, "The effect library to load (tarvic.so)")
         ->required()
@@ -63,7 +77,7 @@ void addOptions(CLI::App& app, HostOptions& options) {
                    "Sample rate in Hz when there is no input (for --plot and presets)")
         ->type_name("HZ")
         ->capture_default_str()
-        ->check(CLI::Range(1000.0f, 1.0e6f).description(""))
+        ->check(sampleRateCheck())
         ->group(audio);
 
     const auto* settings = "Settings";
@@ -141,10 +155,16 @@ int main(int argc, char** argv) {
         return reportError("nothing to do: give --list, --input/--output, --plot or a --save "
                            "option (see --help)",
                            kUsageError);
+    catchInterruptions(kToolName);
+    // Whatever goes wrong ends in one line and a failed status, never in the runtime's abort.
     try {
         runHost(options);
     } catch (const HostError& error) {
         return reportError(error.what(), kFailed);
+    } catch (const std::exception& error) {
+        return reportError(std::string("unexpected failure: ") + error.what(), kFailed);
+    } catch (...) {
+        return reportError("unexpected failure", kFailed);
     }
     return 0;
 }

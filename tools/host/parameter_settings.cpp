@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -30,6 +31,14 @@ std::optional<double> numberIn(const std::string& text) {
 bool isIndex(const std::string& key) {
     return !key.empty() && std::all_of(key.begin(), key.end(),
                                        [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+// The number the digits spell, leading zeros and all; one beyond any index becomes INT32_MAX,
+// which no effect has.
+int32_t indexIn(const std::string& digits) {
+    int32_t index = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    return error == std::errc() && end == digits.data() + digits.size() ? index : INT32_MAX;
 }
 
 bool sameName(const std::string& a, const std::string& b) {
@@ -71,7 +80,7 @@ ParameterSetting parseParameterSetting(const std::string& text) {
     if (!value) throw HostError("setting '" + text + "' has no number after '='");
     setting.value = *value;
     if (isIndex(key)) {
-        setting.index = key.size() > 9 ? INT32_MAX : std::stoi(key);
+        setting.index = indexIn(key);
     } else {
         setting.name = key;
     }

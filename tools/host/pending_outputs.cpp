@@ -1,5 +1,6 @@
 #include "tools/host/pending_outputs.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,10 +10,15 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "tools/host/host_error.h"
+#include "tools/host/interruptions.h"
 
 namespace {
+// Short whatever the target's name, so a target of the longest name a folder allows works.
+constexpr const char* kTemporaryName = "tarvic-host.partial-";
+
 bool exists(const std::string& path) {
     struct stat info;
     return lstat(path.c_str(), &info) == 0;
@@ -22,16 +28,59 @@ std::string systemError() {
     return std::strerror(errno);
 }
 
+std::string folderOf(const std::string& target) {
+    const size_t slash = target.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : target.substr(0, slash);
+}
+
 mode_t currentUmask() {
     const mode_t mask = umask(0);
     umask(mask);
     return mask;
 }
+
+// A file system that has no unnamed files says so with one of these; an older kernel, which
+// does not know the flag, takes it for O_DIRECTORY and answers EISDIR.
+bool noUnnamedFiles(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// Gives the unnamed file of `descriptor` the name `path`; fails with EEXIST when it is taken.
+bool linkUnnamed(int descriptor, const std::string& path) {
+    const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno != ENOENT || exists(folderOf(path))) return false;
+    // Without /proc mounted: the descriptor itself, which needs more rights.
+    return linkat(descriptor, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+// Links the unnamed file under a fresh temporary name in `folder` and answers that name.
+std::string linkUnderTemporaryName(int descriptor, const std::string& folder) {
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name =
+            folder + "/" + kTemporaryName + std::to_string(random() % 1000000000);
+        if (linkUnnamed(descriptor, name)) return name;
+        if (errno != EEXIST) break;
+    }
+    return "";
+}
 } // namespace
 
 PendingOutputs::~PendingOutputs() {
-    for (const Output& output : outputs)
-        if (!output.temporary.empty()) unlink(output.temporary.c_str());
+    for (Output& output : outputs)
+        release(output);
+}
+
+void PendingOutputs::release(Output& output) {
+    if (output.descriptor >= 0) close(output.descriptor);
+    output.descriptor = -1;
+    if (!output.temporary.empty()) unlink(output.temporary.c_str());
+    output.temporary.clear();
+    forgetTemporaryFile(output.signalSlot);
+    output.signalSlot = -1;
 }
 
 void PendingOutputs::claim(const std::string& target) {
@@ -40,40 +89,71 @@ void PendingOutputs::claim(const std::string& target) {
     if (claimed) throw HostError("'" + target + "' is named as two outputs");
     if (!overwrite && exists(target))
         throw HostError("'" + target + "' exists (use --overwrite to replace it)");
-    outputs.push_back({target, ""});
+    Output output;
+    output.target = target;
+    outputs.push_back(output);
 }
 
-std::string PendingOutputs::begin(const std::string& target) {
+OutputFile PendingOutputs::begin(const std::string& target) {
     auto output = std::find_if(outputs.begin(), outputs.end(),
                                [&](const Output& candidate) { return candidate.target == target; });
     if (output == outputs.end()) {
         claim(target);
         output = outputs.end() - 1;
     }
-    // Beside the target, so the final rename stays within one file system.
-    std::string pattern = target + ".partial-XXXXXX";
-    const int descriptor = mkstemp(pattern.data());
-    if (descriptor < 0) throw HostError("cannot write '" + target + "': " + systemError());
-    // mkstemp makes the file private; the output gets the usual permissions instead.
-    fchmod(descriptor, 0666 & ~currentUmask());
-    close(descriptor);
-    output->temporary = pattern;
-    return pattern;
+    release(*output);
+    create(*output);
+    return OutputFile{output->descriptor, target};
 }
 
-void PendingOutputs::moveIntoPlace(const Output& output) const {
-    if (overwrite) {
-        if (rename(output.temporary.c_str(), output.target.c_str()) != 0)
-            throw HostError("cannot write '" + output.target + "': " + systemError());
+// In the target's folder, so that placing it stays within one file system.
+void PendingOutputs::create(Output& output) {
+    const std::string folder = folderOf(output.target);
+    output.descriptor = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (output.descriptor >= 0) return;
+    if (!noUnnamedFiles(errno))
+        throw HostError("cannot write '" + output.target + "': " + systemError());
+    std::string pattern = folder + "/" + kTemporaryName + "XXXXXX";
+    output.descriptor = mkostemp(pattern.data(), O_CLOEXEC);
+    if (output.descriptor < 0)
+        throw HostError("cannot write '" + output.target + "': " + systemError());
+    output.temporary = pattern;
+    output.signalSlot = registerTemporaryFile(pattern);
+    // mkstemp makes the file private; the output gets the usual permissions instead.
+    fchmod(output.descriptor, 0666 & ~currentUmask());
+}
+
+void PendingOutputs::placeUnnamed(const Output& output) const {
+    const std::string refusal = "cannot write '" + output.target + "': ";
+    // Without overwriting, linking fails on an existing target: a file that appeared meanwhile
+    // is not replaced.
+    if (!overwrite) {
+        if (!linkUnnamed(output.descriptor, output.target))
+            throw HostError(refusal + systemError());
         return;
     }
-    // link() fails on an existing target, so a file that appeared meanwhile is not replaced.
+    const std::string temporary =
+        linkUnderTemporaryName(output.descriptor, folderOf(output.target));
+    if (temporary.empty()) throw HostError(refusal + systemError());
+    if (rename(temporary.c_str(), output.target.c_str()) != 0) {
+        const int error = errno;
+        unlink(temporary.c_str());
+        throw HostError(refusal + std::strerror(error));
+    }
+}
+
+void PendingOutputs::placeNamed(const Output& output) const {
+    const std::string refusal = "cannot write '" + output.target + "': ";
+    if (overwrite) {
+        if (rename(output.temporary.c_str(), output.target.c_str()) != 0)
+            throw HostError(refusal + systemError());
+        return;
+    }
     if (link(output.temporary.c_str(), output.target.c_str()) == 0) {
         unlink(output.temporary.c_str());
         return;
     }
     const int linkError = errno;
-    const std::string refusal = "cannot write '" + output.target + "': ";
     if (linkError != EPERM && linkError != EOPNOTSUPP)
         throw HostError(refusal + std::strerror(linkError));
     // Some file systems have no hard links; there a last look before renaming has to do.
@@ -82,14 +162,32 @@ void PendingOutputs::moveIntoPlace(const Output& output) const {
         throw HostError(refusal + systemError());
 }
 
+// Some file systems report a failed write only when the file is closed. A named file is closed
+// before it is placed; an unnamed one would vanish, so it is closed after, and taken back when
+// the close fails (a replaced file cannot be restored).
+void PendingOutputs::moveIntoPlace(Output& output) const {
+    const bool named = !output.temporary.empty();
+    if (!named) placeUnnamed(output);
+    const int closed = close(output.descriptor);
+    output.descriptor = -1;
+    if (closed != 0) {
+        const int error = errno;
+        if (!named && !overwrite) unlink(output.target.c_str());
+        throw HostError("cannot write '" + output.target + "': " + std::strerror(error));
+    }
+    if (named) placeNamed(output);
+}
+
 void PendingOutputs::commit() {
+    holdInterruptions();
     std::vector<std::string> placed;
     try {
         for (Output& output : outputs) {
-            if (output.temporary.empty()) continue;
+            if (output.descriptor < 0) continue;
             moveIntoPlace(output);
             output.temporary.clear();
             placed.push_back(output.target);
+            release(output);
         }
     } catch (const HostError&) {
         // Without overwriting, every placed target is a new file of this run: take them back
@@ -102,17 +200,14 @@ void PendingOutputs::commit() {
 }
 
 std::vector<unsigned char> readWholeFile(const std::string& path, const std::string& what) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        throw HostError("cannot read " + what + " '" + path + "': " + systemError());
+    if (!S_ISREG(info.st_mode)) throw HostError(what + " '" + path + "' is not a file");
     std::ifstream file(path, std::ios::binary);
     if (!file) throw HostError("cannot read " + what + " '" + path + "': " + systemError());
     std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file),
                                      std::istreambuf_iterator<char>()};
     if (file.bad()) throw HostError("cannot read " + what + " '" + path + "'");
     return bytes;
-}
-
-void writeWholeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    file.close();
-    if (!file) throw HostError("cannot write '" + path + "'");
 }

@@ -4,6 +4,7 @@
 #include <complex>
 #include <cstring>
 
+#include "engine/band_usability.h"
 #include "engine/tarvic_program.h"
 #include "tools/host/host_error.h"
 
@@ -27,13 +28,15 @@ ResponseCurve::ResponseCurve(const std::vector<uint8_t>& programChunk, double sa
     // The bands lie first in the record, back to back.
     programBands.resize(kBandCount);
     std::memcpy(programBands.data(), programChunk.data(), sizeof(EqBand) * kBandCount);
+    for (const EqBand& band : programBands)
+        bandActs.push_back(isUsableBand(band));
 }
 
 double ResponseCurve::magnitudeDb(double frequency) const {
     const double omega = 2.0 * M_PI * frequency / rate;
     const std::complex<double> zInverse = std::polar(1.0, -omega);
     double magnitude = 1.0;
-    for (const EqBand& band : programBands)
-        magnitude *= bandMagnitude(band, zInverse);
+    for (size_t band = 0; band < programBands.size(); ++band)
+        if (bandActs[band]) magnitude *= bandMagnitude(programBands[band], zInverse);
     return 20.0 * std::log10(magnitude);
 }

@@ -124,7 +124,7 @@ void drawBandNumbers(cairo_t* cr, const ResponseCurve& curve, const PlotGeometry
     std::vector<std::pair<double, size_t>> marks;
     for (size_t band = 0; band < curve.bands().size(); ++band) {
         const double centre = curve.bands()[band].frequency;
-        if (centre >= PlotGeometry::kLowestFrequency && centre <= topFrequency)
+        if (curve.acts(band) && centre >= PlotGeometry::kLowestFrequency && centre <= topFrequency)
             marks.push_back({frame.x(centre), band});
     }
     std::sort(marks.begin(), marks.end());
@@ -180,7 +180,8 @@ Surface ResponsePlot::render() const {
     cairo_clip(cr);
     for (size_t band = 0; band < curve.bands().size(); ++band) {
         const double centre = curve.bands()[band].frequency;
-        if (!(centre >= PlotGeometry::kLowestFrequency && centre <= top)) continue;
+        if (!curve.acts(band) || !(centre >= PlotGeometry::kLowestFrequency && centre <= top))
+            continue;
         const double x = frame.x(centre);
         use(cr, kBandMark);
         const double dashes[] = {4, 3};
@@ -209,9 +210,7 @@ Surface ResponsePlot::render() const {
     return surface;
 }
 
-void ResponsePlot::writePng(const std::string& path, const std::string& shownName) const {
+void ResponsePlot::writePng(const OutputFile& output) const {
     const Surface surface = render();
-    const cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
-    if (status != CAIRO_STATUS_SUCCESS)
-        throw HostError("cannot write '" + shownName + "': " + cairo_status_to_string(status));
+    ::writePng(output, surface.get());
 }

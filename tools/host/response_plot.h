@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "tools/host/output_file.h"
 #include "tools/host/response_curve.h"
 
 // Where frequencies and levels land in the picture.
@@ -36,7 +37,7 @@ class ResponsePlot {
     const PlotGeometry& geometry() const { return frame; }
     Surface render() const;
     // Throws HostError when the PNG cannot be written.
-    void writePng(const std::string& path, const std::string& shownName) const;
+    void writePng(const OutputFile& output) const;
 
   private:
     // The highest frequency drawn: 20 kHz, or just below half the sample rate.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tools/host/host_error.h"
+#include "tools/host/interruptions.h"
 
 extern char** environ;
 
@@ -55,6 +56,7 @@ void XSession::startPrivateServer() {
         posix_spawnp(&server, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(report[1]);
+    if (!failed) registerChildProcess(server);
     if (failed) {
         close(report[0]);
         server = -1;
@@ -78,5 +80,6 @@ void XSession::stopPrivateServer() {
     if (server <= 0) return;
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
+    forgetChildProcess();
     server = -1;
 }

@@ -1,0 +1,26 @@
+// Ending a run on SIGINT, SIGTERM or SIGHUP. Outputs are written to files without a name where
+// the system allows it, which vanish with the process whatever ends it; what is left to tidy is
+// registered here: named temporary files (on file systems without unnamed files) and a private
+// X server. The handler removes and stops those, says on stderr that the run was interrupted
+// and ends the process by the same signal, so the caller sees how it ended.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+// Installs the handler; `toolName` starts its message.
+void catchInterruptions(const char* toolName);
+
+// From here on the three signals wait: the run completes what it is doing (placing its
+// outputs) and ends as it would have, and a signal that arrives meanwhile is dropped with it.
+void holdInterruptions();
+
+// A file that the handler removes; answers a slot for forgetTemporaryFile, -1 when every slot
+// is taken (then the file is removed only by the normal path).
+int registerTemporaryFile(const std::string& path);
+void forgetTemporaryFile(int slot);
+
+// A child process that the handler stops (SIGTERM); one at a time.
+void registerChildProcess(pid_t child);
+void forgetChildProcess();
