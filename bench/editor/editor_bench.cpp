@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/editor/drag_step.h"
 #include "bench/editor/editor_host.h"
 #include "bench/editor/own_xvfb.h"
 #include "tests/support/interface_numbers.h"
@@ -158,6 +159,24 @@ void FullRepaint(benchmark::State& state) {
     }
 }
 
+// Medians and worsts of drag steps timed inside the tracking loop; the loop runs once, and the
+// iterations only hand its figures out.
+void SliderDragStep(benchmark::State& state) {
+    const DragStepTimes times = timeDragSteps(*host, 100);
+    if (times.processorSeconds.empty()) state.SkipWithError("the drag did not begin");
+    std::vector<double> processor = times.processorSeconds, wall = times.wallSeconds;
+    std::sort(processor.begin(), processor.end());
+    std::sort(wall.begin(), wall.end());
+    for (auto _ : state)
+        state.SetIterationTime(processor.empty() ? 0 : processor[processor.size() / 2]);
+    if (processor.empty()) return;
+    state.counters["steps"] = static_cast<double>(processor.size());
+    state.counters["cpu_median"] = processor[processor.size() / 2];
+    state.counters["cpu_worst"] = processor.back();
+    state.counters["wall_median"] = wall[wall.size() / 2];
+    state.counters["wall_worst"] = wall.back();
+}
+
 void measureColdOpen() {
     EffectRecord* effect = host->createEffect();
     if (!effect) return;
@@ -182,6 +201,7 @@ void registerCases() {
     add("IdleAfterOneParameter", IdleAfterOneParameter, 2000);
     add("IdleAfterProgramChange", IdleAfterProgramChange, 500);
     add("FullRepaint", FullRepaint, 500);
+    add("SliderDragStep", SliderDragStep, 1);
 }
 
 } // namespace

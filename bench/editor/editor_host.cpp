@@ -7,10 +7,6 @@
 
 namespace {
 
-intptr_t answerVersion(EffectRecord*, int32_t code, int32_t, intptr_t, void*, float) {
-    return code == wire::request::kVersion ? wire::kInterfaceVersion : 0;
-}
-
 ::Window createTopLevel(Display* display) {
     XSetWindowAttributes attributes{};
     attributes.background_pixel = EditorHost::kUnpainted;
@@ -38,12 +34,16 @@ EditorHost::~EditorHost() {
     if (display_) XCloseDisplay(display_);
 }
 
-EffectRecord* EditorHost::createEffect() {
+intptr_t EditorHost::answerVersion(EffectRecord*, int32_t code, int32_t, intptr_t, void*, float) {
+    return code == wire::request::kVersion ? wire::kInterfaceVersion : 0;
+}
+
+EffectRecord* EditorHost::createEffect(HostCallback callback) {
     static void* library = dlopen(TARVIC_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
     if (!library) return nullptr;
     using Entry = EffectRecord* (*)(HostCallback);
     auto entry = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"));
-    return entry ? entry(answerVersion) : nullptr;
+    return entry ? entry(callback) : nullptr;
 }
 
 intptr_t EditorHost::dispatch(EffectRecord* effect, int32_t opcode, intptr_t value, void* ptr) {

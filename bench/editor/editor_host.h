@@ -25,7 +25,8 @@ class EditorHost {
     ::Window window() const { return window_; }
 
     // A new effect of the plug-in, or null.
-    EffectRecord* createEffect();
+    EffectRecord* createEffect(HostCallback callback = answerVersion);
+    static intptr_t answerVersion(EffectRecord*, int32_t code, int32_t, intptr_t, void*, float);
     static intptr_t dispatch(EffectRecord* effect, int32_t opcode, intptr_t value = 0,
                              void* ptr = nullptr);
 
