@@ -84,6 +84,10 @@ void EditorOpenCold(benchmark::State& state) {
 
 void EditorOpenWarm(benchmark::State& state) {
     EffectRecord* effect = host->createEffect();
+    if (!effect) {
+        state.SkipWithError("no effect");
+        return;
+    }
     Samples samples(state);
     for (auto _ : state) {
         samples.time([&] { openAndPaint(effect); });
@@ -94,6 +98,10 @@ void EditorOpenWarm(benchmark::State& state) {
 
 void EditorClose(benchmark::State& state) {
     EffectRecord* effect = host->createEffect();
+    if (!effect) {
+        state.SkipWithError("no effect");
+        return;
+    }
     Samples samples(state);
     for (auto _ : state) {
         state.PauseTiming();
