@@ -1,6 +1,7 @@
 // X events turned into the platform's plain events. Exposures of a window are gathered into one
-// damaged rectangle and painted once; presses, wheel turns, destruction and the edit boxes'
-// input and notifications wait in arrival order until their window's dispatch hands them out.
+// damaged rectangle and painted once; presses, wheel turns, destruction, drag messages and the
+// edit boxes' input and notifications wait in arrival order until their window's dispatch hands
+// them out.
 #include "platform/x11/events.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "platform/x11/input.h"
 #include "platform/x11/process_state.h"
 #include "platform/x11/window_state.h"
+#include "platform/x11/xdnd.h"
 
 namespace platform {
 namespace x11_detail {
@@ -62,6 +64,18 @@ void queuePress(Window* window, const XEvent& raw) {
     }
 }
 
+void queueDragMessage(Window* window, const XEvent& raw) {
+    Pending pending{PendingKind::DragMessage,     window, nullptr,
+                    plainEvent(EventType::Paint), raw,    EditBoxEvent::FocusLost};
+    process.pending.push_back(pending);
+}
+
+// A drag source we watch was destroyed: every window it was dragging over hears of it.
+void readSourceDestruction(const XEvent& event) {
+    for (Window* window : process.windows)
+        if (window->drag.source == event.xdestroywindow.window) queueDragMessage(window, event);
+}
+
 void readWindowEvent(Window* window, const XEvent& event) {
     switch (event.type) {
     case Expose:
@@ -74,6 +88,9 @@ void readWindowEvent(Window* window, const XEvent& event) {
         if (event.xdestroywindow.window != window->handle) break;
         markGone(window);
         queueWindowEvent(window, plainEvent(EventType::Destroy));
+        break;
+    case ClientMessage:
+        if (isDragMessage(event.xany.display, event)) queueDragMessage(window, event);
         break;
     default:
         break;
@@ -116,6 +133,9 @@ void deliver(const Pending& next) {
     }
     case PendingKind::EditBoxNotice:
         notifyEditBox(next.box, next.notice);
+        break;
+    case PendingKind::DragMessage:
+        deliverDragMessage(next.window, next.raw);
         break;
     }
 }
@@ -178,6 +198,8 @@ void readPendingEvents() {
             readEditBoxEvent(box, event);
         } else if (Window* window = windowWithHandle(event.xany.window)) {
             readWindowEvent(window, event);
+        } else if (event.type == DestroyNotify && isDragSource(event.xany.window)) {
+            readSourceDestruction(event);
         }
     }
 }

@@ -1,11 +1,12 @@
 // Everything the x11 back end keeps for the whole process, in one place. A host loads many
 // editors into one process: they share one X connection and, on it, the table of our windows
 // and edit boxes, the events read but not yet handed out, Xlib's one error handler and the
-// cursors. Everything else belongs to a window or an edit box.
+// cursors, the atoms of the drag protocol. Everything else belongs to a window or an edit box.
 #pragma once
 
 #include "platform/x11/xlib.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -15,15 +16,16 @@
 namespace platform::x11_detail {
 
 // What waits in the queue: an event for a window's handler, an X event for an edit box (handled
-// when the box's window dispatches its events), or a notification for a box's handler.
-enum class PendingKind { WindowEvent, EditBoxInput, EditBoxNotice };
+// when the box's window dispatches its events), a notification for a box's handler, or a drag
+// message (or a drag source's destruction) answered at the window's dispatch.
+enum class PendingKind { WindowEvent, EditBoxInput, EditBoxNotice, DragMessage };
 
 struct Pending {
     PendingKind kind;
     Window* window; // whose dispatch hands it out: the window itself, or the edit box's window
     EditBox* box;   // for the two edit box kinds
     Event event;    // WindowEvent
-    XEvent raw;     // the X event: EditBoxInput, and a wheel press to pass on to the parent
+    XEvent raw;     // the X event: EditBoxInput, DragMessage, and a wheel press to pass on
     EditBoxEvent notice;
 };
 
@@ -43,6 +45,34 @@ struct ErrorHandling {
 
 constexpr size_t kCursorShapeCount = 9;
 
+// The atoms of the drag protocol and its data types, interned once for each connection.
+enum DragAtom : size_t {
+    kXdndAware,
+    kXdndEnter,
+    kXdndPosition,
+    kXdndStatus,
+    kXdndLeave,
+    kXdndDrop,
+    kXdndFinished,
+    kXdndSelection,
+    kXdndTypeList,
+    kXdndActionMove,
+    kUriList,
+    kTextPlain,
+    kTextPlainUtf8,
+    kUtf8String,
+    kString,
+    kText,
+    kIncr,
+    kDropData, // the property of our window that the source's data is written to
+    kDragAtomCount
+};
+
+struct DragAtoms {
+    std::array<Atom, kDragAtomCount> atoms{};
+    uint32_t connection = 0; // the `opened` count of the connection they were interned on
+};
+
 struct ProcessState {
     Connection connection;
     ErrorHandling errorHandling;
@@ -53,6 +83,7 @@ struct ProcessState {
     // one chosen, which every window of ours shows.
     ::Cursor cursorHandles[kCursorShapeCount] = {};
     Cursor* chosenCursor = nullptr;
+    DragAtoms dragAtoms;
 };
 
 extern ProcessState process;

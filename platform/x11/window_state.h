@@ -8,6 +8,17 @@
 #include "platform/system.h"
 
 namespace platform {
+namespace x11_detail {
+
+// A drag over the window, from its source's enter to the leave or drop that ends it.
+struct DragOver {
+    ::Window source = 0;    // 0: no drag in progress
+    long version = 0;       // the protocol version the source speaks
+    bool accepting = false; // the handler's last answer: the drag would move
+    Point position{0, 0};   // the pointer on the screen, as the source last reported it
+};
+
+} // namespace x11_detail
 
 struct Window {
     ::Window handle;
@@ -22,6 +33,7 @@ struct Window {
     bool damaged;             // exposed areas wait for a paint, gathered into `damage`
     Rect damage;
     bool dropTarget;
+    x11_detail::DragOver drag;
 };
 
 namespace x11_detail {

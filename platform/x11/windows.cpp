@@ -16,6 +16,7 @@
 #include "platform/x11/process_state.h"
 #include "platform/x11/window_state.h"
 #include "platform/x11/x11.h"
+#include "platform/x11/xdnd.h"
 
 namespace platform {
 namespace x11_detail {
@@ -81,7 +82,7 @@ Window* createChildWindow(void* parent, int32_t width, int32_t height, EventHand
         cairo_xlib_surface_create(display, handle, attributes.visual, width, height);
     auto* window =
         new Window{handle,  parentHandle, attributes.root, handler,          owner, width, height,
-                   surface, false,        false,           Rect{0, 0, 0, 0}, false};
+                   surface, false,        false,           Rect{0, 0, 0, 0}, false, {}};
     x11_detail::process.windows.push_back(window);
     x11_detail::applyCurrentCursor(display, handle);
     XMapWindow(display, handle);
@@ -91,6 +92,7 @@ Window* createChildWindow(void* parent, int32_t width, int32_t height, EventHand
 
 void destroyWindow(Window* window) {
     if (!window) return;
+    x11_detail::forgetDrag(window);
     auto& open = x11_detail::process.windows;
     open.erase(std::remove(open.begin(), open.end(), window), open.end());
     x11_detail::forgetEventsOf(window);
@@ -141,10 +143,11 @@ void releaseWindowDevice(Window* window, Device* device) {
     XFlush(x11_detail::currentDisplay());
 }
 
-// Only the flag for now: the XDND protocol (XdndAware on the window, then the position, drop
-// and leave client messages turned into drag events) goes here.
+// Sources find a drop target by its XdndAware property.
 void setDropTarget(Window* window, bool enabled) {
-    if (window) window->dropTarget = enabled;
+    if (!window) return;
+    window->dropTarget = enabled;
+    x11_detail::updateDropTarget(window);
 }
 
 namespace x11 {
