@@ -5,7 +5,7 @@
 // and the source must answer while that dispatch waits.
 #pragma once
 
-#include <X11/Xlib.h>
+#include "platform/x11/xlib.h"
 
 #include <condition_variable>
 #include <deque>

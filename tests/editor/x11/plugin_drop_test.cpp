@@ -1,0 +1,305 @@
+// Proves the built plug-in's editor as a drop target, seen only as a host and a drag source see
+// it: the editor is opened through the record's dispatcher into a host window and idled as a
+// host idles it, and a drag source of the tests' own (its own connection, owning the drag
+// selection and answering for its data) drags text and three files over it. Every position is
+// answered "accepted, move" and every drop finished as accepted. Then sources that break the
+// protocol (stray messages, a second enter, an unknown version, bad or huge or missing data,
+// a source destroyed mid-drag, messages for an editor already closed) each leave the editor
+// painting and a fresh drag accepted, and no X client behind.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include "tests/platform/x11/test_host.h"
+
+#include <X11/extensions/XRes.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/effect_record.h"
+#include "tests/platform/x11/drag_source.h"
+#include "tests/support/interface_numbers.h"
+
+namespace {
+
+using x11_test::DataReply;
+using x11_test::DragSource;
+
+constexpr int kWidth = 673;
+constexpr int kHeight = 708;
+constexpr int kParentX = 40;
+constexpr int kParentY = 30;
+
+using Picture = std::vector<unsigned long>;
+
+const std::string kThreeFiles = "file:///home/user/kick.wav\r\nfile:///home/user/snare.wav\r\n"
+                                "file:///home/user/hat.wav\r\n";
+
+intptr_t answerVersion(EffectRecord*, int32_t code, int32_t, intptr_t, void*, float) {
+    return code == wire::request::kVersion ? wire::kInterfaceVersion : 0;
+}
+
+// The plug-in, loaded once for the process as a host loads it.
+EffectRecord* createEffect() {
+    static void* library = dlopen(TARVIC_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (!library) return nullptr;
+    using Entry = EffectRecord* (*)(HostCallback);
+    auto entry = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"));
+    return entry ? entry(&answerVersion) : nullptr;
+}
+
+intptr_t dispatch(EffectRecord* record, int32_t opcode, void* ptr = nullptr) {
+    return record->dispatcher(record, opcode, 0, 0, ptr, 0.0f);
+}
+
+Picture windowPicture(Display* display, ::Window window) {
+    XImage* image = XGetImage(display, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+    Picture pixels;
+    if (!image) return pixels;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
+}
+
+// Public: the cases below are lambdas that act on the fixture.
+class PluginDropTest : public ::testing::Test {
+  public:
+    void SetUp() override {
+        parent = host.createParent(kParentX, kParentY, kWidth, kHeight);
+        baselineClients = clientCount();
+        effect = createEffect();
+        ASSERT_NE(effect, nullptr);
+        openEditor();
+        // What the editor shows once painted, for the checks that it still paints.
+        ASSERT_TRUE(idleUntil([&] { return host.pixel(parent, 100, 459) == 0x2D2D2D; }));
+        shown = windowPicture(host.display(), parent);
+    }
+    void TearDown() override {
+        if (effect) {
+            dispatch(effect, wire::op::kEditorClose);
+            dispatch(effect, wire::op::kClose);
+        }
+        XSync(host.display(), False);
+        EXPECT_EQ(clientCount(), baselineClients) << "the plug-in's X connection is closed";
+    }
+
+    void openEditor() {
+        ASSERT_EQ(dispatch(effect, wire::op::kEditorOpen, x11_test::TestHost::handle(parent)), 1);
+        editorWindow = source.targetAt(kParentX + 300, kParentY + 300);
+        ASSERT_NE(editorWindow, 0u);
+    }
+    int clientCount() {
+        int count = 0;
+        XResClient* clients = nullptr;
+        XResQueryClients(host.display(), &count, &clients);
+        if (clients) XFree(clients);
+        return count;
+    }
+    // Calls the editor's idle as a host does, about every 10 ms, until `done` or about 3 s.
+    bool idleUntil(const std::function<bool()>& done) {
+        for (int pass = 0; pass < 300 && !done(); ++pass) {
+            dispatch(effect, wire::op::kEditorIdle);
+            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return done();
+    }
+    void idleFor(int milliseconds) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        idleUntil([&] { return std::chrono::steady_clock::now() >= until; });
+    }
+    bool idleUntilAnswers(DragSource& from, size_t count) {
+        return idleUntil([&] { return from.answerCount() >= count; });
+    }
+    void moveTo(DragSource& from, int x, int y) {
+        from.moveTo(editorWindow, kParentX + x, kParentY + y);
+    }
+
+    // A whole drag by `from`: enter, three positions, drop. Every answer must be "accepted,
+    // move", the last one the finish.
+    void expectADragAccepted(DragSource& from) {
+        from.clearAnswers();
+        from.enter(editorWindow);
+        const int path[][2] = {{120, 300}, {330, 420}, {600, 650}};
+        size_t expected = 0;
+        for (const auto& point : path) {
+            moveTo(from, point[0], point[1]);
+            ASSERT_TRUE(idleUntilAnswers(from, ++expected));
+        }
+        from.drop(editorWindow);
+        ASSERT_TRUE(idleUntilAnswers(from, ++expected));
+        const auto answers = from.answers();
+        ASSERT_EQ(answers.size(), expected);
+        for (size_t i = 0; i < answers.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(answers[i].type, i + 1 < answers.size() ? "XdndStatus" : "XdndFinished");
+            EXPECT_EQ(static_cast<::Window>(answers[i].data[0]), editorWindow);
+            EXPECT_TRUE(answers[i].accepts());
+            EXPECT_EQ(answers[i].action, "XdndActionMove");
+        }
+    }
+    void expectAFreshDragAccepted() {
+        DragSource fresh;
+        fresh.offer({"text/uri-list"}, kThreeFiles);
+        expectADragAccepted(fresh);
+    }
+    // Spoils what the editor's window shows, then lets the server ask for all of it again.
+    void expectTheEditorStillPaints() {
+        GC gc = XCreateGC(host.display(), editorWindow, 0, nullptr);
+        XFillRectangle(host.display(), editorWindow, gc, 0, 0, kWidth, kHeight);
+        XFreeGC(host.display(), gc);
+        XClearArea(host.display(), editorWindow, 0, 0, 0, 0, True);
+        XSync(host.display(), False);
+        ASSERT_NE(windowPicture(host.display(), parent), shown);
+        EXPECT_TRUE(idleUntil([&] { return windowPicture(host.display(), parent) == shown; }));
+    }
+
+    DragSource source; // first: its error handler goes in before the plug-in's
+    x11_test::TestHost host;
+    ::Window parent = 0;
+    int baselineClients = 0;
+    EffectRecord* effect = nullptr;
+    ::Window editorWindow = 0;
+    Picture shown;
+};
+
+} // namespace
+
+TEST_F(PluginDropTest, TheEditorsWindowIsADropTargetOfVersion5) {
+    long version = 0;
+    EXPECT_EQ(source.targetAt(kParentX + 10, kParentY + 10, &version), editorWindow);
+    EXPECT_EQ(version, 5);
+    ::Window root = 0, above = 0, *children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(host.display(), parent, &root, &above, &children, &count);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(children[0], editorWindow) << "the editor's own window";
+    XFree(children);
+}
+
+TEST_F(PluginDropTest, TextAndThreeFilesAreAcceptedAsAMove) {
+    source.offer({"text/plain;charset=utf-8", "text/plain", "UTF8_STRING", "STRING", "TEXT"});
+    expectADragAccepted(source);
+    EXPECT_EQ(source.dataRequests(), 0u) << "text is one item without asking for it";
+
+    source.offer({"text/uri-list"}, kThreeFiles);
+    expectADragAccepted(source);
+    EXPECT_EQ(source.dataRequests(), 1u) << "the files are counted from the list";
+
+    // A drag that leaves is answered at each move and not finished.
+    source.clearAnswers();
+    source.enter(editorWindow);
+    moveTo(source, 200, 200);
+    ASSERT_TRUE(idleUntilAnswers(source, 1));
+    source.leave(editorWindow);
+    idleFor(100);
+    ASSERT_EQ(source.answerCount(), 1u);
+    EXPECT_TRUE(source.answers()[0].accepts());
+    expectTheEditorStillPaints();
+}
+
+TEST_F(PluginDropTest, BrokenSourcesLeaveTheEditorWorking) {
+    std::string garbage;
+    for (int i = 0; i < 3000; ++i)
+        garbage += static_cast<char>((i * 7919) % 251 + 1);
+    const std::string huge(3 << 20, 'f');
+    struct Case {
+        const char* what;
+        std::function<void(PluginDropTest&, DragSource&)> act;
+    } cases[] = {
+        {"a position, a leave and a drop without an enter",
+         [](PluginDropTest& t, DragSource& s) {
+             t.moveTo(s, 100, 100);
+             s.leave(t.editorWindow);
+             s.drop(t.editorWindow);
+             ASSERT_TRUE(t.idleUntilAnswers(s, 2));
+             for (const auto& answer : s.answers())
+                 EXPECT_FALSE(answer.accepts()) << answer.type;
+         }},
+        {"an enter while a drag is in progress",
+         [](PluginDropTest& t, DragSource& s) {
+             s.enter(t.editorWindow);
+             t.moveTo(s, 100, 100);
+             ASSERT_TRUE(t.idleUntilAnswers(s, 1));
+             DragSource second;
+             second.offer({"text/plain"});
+             t.expectADragAccepted(second);
+             // The first drag was ended by the second's enter: its late position is refused.
+             t.moveTo(s, 120, 120);
+             ASSERT_TRUE(t.idleUntilAnswers(s, 2));
+             EXPECT_FALSE(s.answers()[1].accepts());
+         }},
+        {"an unknown protocol version",
+         [](PluginDropTest& t, DragSource& s) {
+             s.enter(t.editorWindow, 7);
+             t.moveTo(s, 100, 100);
+             s.drop(t.editorWindow);
+             ASSERT_TRUE(t.idleUntilAnswers(s, 2));
+             for (const auto& answer : s.answers())
+                 EXPECT_FALSE(answer.accepts()) << answer.type;
+         }},
+        {"a malformed URI list",
+         [&](PluginDropTest& t, DragSource& s) {
+             s.offer({"text/uri-list"}, garbage, DataReply::WrongFormat);
+             t.expectADragAccepted(s);
+             s.offer({"text/uri-list"}, garbage);
+             t.expectADragAccepted(s);
+         }},
+        {"a huge URI list",
+         [&](PluginDropTest& t, DragSource& s) {
+             s.offer({"text/uri-list"}, huge);
+             t.expectADragAccepted(s);
+             s.offer({"text/uri-list"}, huge, DataReply::InPieces);
+             t.expectADragAccepted(s);
+         }},
+        {"a source that never sends its data",
+         [](PluginDropTest& t, DragSource& s) {
+             s.offer({"text/uri-list"}, kThreeFiles, DataReply::Never);
+             s.enter(t.editorWindow);
+             XSync(t.host.display(), False);
+             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+             const auto start = std::chrono::steady_clock::now();
+             dispatch(t.effect, wire::op::kEditorIdle);
+             EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1))
+                 << "the idle that waits for the data is bounded";
+             EXPECT_EQ(s.dataRequests(), 1u);
+             s.leave(t.editorWindow);
+         }},
+        {"a source destroyed mid-drag",
+         [](PluginDropTest& t, DragSource& s) {
+             s.enter(t.editorWindow);
+             t.moveTo(s, 100, 100);
+             ASSERT_TRUE(t.idleUntilAnswers(s, 1));
+             s.destroyWindow();
+             t.idleFor(100);
+         }},
+        {"messages for an editor already closed",
+         [](PluginDropTest& t, DragSource& s) {
+             s.enter(t.editorWindow);
+             t.moveTo(s, 100, 100);
+             ASSERT_TRUE(t.idleUntilAnswers(s, 1));
+             dispatch(t.effect, wire::op::kEditorClose);
+             const unsigned long errorsBefore = x11_test::sourceErrors();
+             t.moveTo(s, 110, 110);
+             s.drop(t.editorWindow);
+             EXPECT_GT(x11_test::sourceErrors(), errorsBefore) << "the window is gone";
+             t.openEditor();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            DragSource hostile;
+            hostile.offer({"text/uri-list"}, kThreeFiles);
+            c.act(*this, hostile);
+            idleFor(50);
+        }
+        expectAFreshDragAccepted();
+        expectTheEditorStillPaints();
+    }
+}
