@@ -65,6 +65,13 @@ Window* createChildWindow(void* parent, int32_t width, int32_t height, EventHand
 void destroyWindow(Window* window);
 void resizeWindow(Window* window, int32_t width, int32_t height); // keeps the position
 Rect windowScreenRect(Window* window);
+// Where the window lies among the host's windows. Its outer window is the first of the window
+// and its ancestors that is a top-level window, or whose parent differs from the window in width
+// or height by more than 60 pixels; the origin is that window's, in its parent's coordinates.
+// The parent's rectangle is that of the host's window, in the coordinates of its own parent.
+// Both are false when the window or the host's windows are gone.
+bool outerWindowOrigin(Window* window, Point& origin);
+bool parentWindowRect(Window* window, Rect& rect);
 Device* getWindowDevice(Window* window);
 void releaseWindowDevice(Window* window, Device* device);
 // Each window's events wait for that window's own dispatch: the idle of one editor never hands

@@ -35,8 +35,10 @@ void setButtonsSwapped(bool swapped);
 void setDoubleClickTime(uint32_t milliseconds);
 
 // --- Windows
-// Where the parent window handle lies on the simulated screen (default (0, 0)).
+// Where the parent window handle lies on the simulated screen (default (0, 0)). The parent is a
+// top-level window, of the size of the window in it unless it is given one after it is placed.
 void placeParent(void* parent, Point screenOrigin);
+void sizeParent(void* parent, int32_t width, int32_t height);
 Window* lastCreatedWindow();
 size_t openWindowCount();
 // The window's pixels, as a device for reading back.

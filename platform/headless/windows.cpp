@@ -1,6 +1,7 @@
 // Windows without a display: each is an image surface placed at its parent's simulated screen
 // position, with a queue of pending paints.
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <vector>
@@ -33,6 +34,7 @@ namespace {
 struct WindowRegistry {
     std::vector<Window*> open;
     std::map<void*, Point> parentOrigins;
+    std::map<void*, Point> parentSizes; // width, height
 };
 
 WindowRegistry& registry() {
@@ -87,6 +89,40 @@ Rect windowScreenRect(Window* window) {
                 origin.y + inspect::height(window->pixels)};
 }
 
+namespace {
+
+Point sizeOf(const Window* window) {
+    return Point{inspect::width(window->pixels), inspect::height(window->pixels)};
+}
+
+Point parentSizeOf(const Window* window) {
+    auto found = registry().parentSizes.find(window->parent);
+    return found == registry().parentSizes.end() ? sizeOf(window) : found->second;
+}
+
+} // namespace
+
+// The parent is a top-level window: the outer window is ours only when the parent is much
+// larger or smaller, and the parent's own parent is the screen.
+bool outerWindowOrigin(Window* window, Point& origin) {
+    if (!window) return false;
+    const Point ours = sizeOf(window);
+    const Point parent = parentSizeOf(window);
+    constexpr int32_t kSameSizeSlack = 60;
+    const bool parentHoldsMore = std::abs(parent.x - ours.x) > kSameSizeSlack ||
+                                 std::abs(parent.y - ours.y) > kSameSizeSlack;
+    origin = parentHoldsMore ? Point{0, 0} : originOf(window);
+    return true;
+}
+
+bool parentWindowRect(Window* window, Rect& rect) {
+    if (!window) return false;
+    const Point origin = originOf(window);
+    const Point size = parentSizeOf(window);
+    rect = Rect{origin.x, origin.y, origin.x + size.x, origin.y + size.y};
+    return true;
+}
+
 Device* getWindowDevice(Window* window) {
     if (!window || !window->pixels) return nullptr;
     return cairo_detail::createDevice(window->pixels->surface);
@@ -137,8 +173,14 @@ void dispatchPendingDestruction(Window* window) {
 
 namespace headless {
 
+// A parent placed anew is another window that happens to have the same handle.
 void placeParent(void* parent, Point screenOrigin) {
     registry().parentOrigins[parent] = screenOrigin;
+    registry().parentSizes.erase(parent);
+}
+
+void sizeParent(void* parent, int32_t width, int32_t height) {
+    registry().parentSizes[parent] = Point{width, height};
 }
 
 Window* lastCreatedWindow() {

@@ -1,6 +1,7 @@
 // Proves the frame's size, position and cursor: a new size asked of the host first (can-do
 // "sizeWindow", then the size request), the frame resizing its own window either way, a new
-// back buffer that is drawn whole before it reaches the window, and the cursor table.
+// back buffer that is drawn whole before it reaches the window, the position of its outer window
+// and the host window's rectangle, and the cursor table.
 #include "editor/aeff_gui_editor.h"
 #include "host/audio_effect_x.h"
 #include "platform/cairo/inspect.h"
@@ -104,15 +105,33 @@ TEST_F(FrameSizeTest, TheNewBackBufferReachesTheWindowOnlyWhenDrawnWhole) {
     EXPECT_EQ(windowPixel(140, 95), kFramePixel);
 }
 
-TEST_F(FrameTest, ThePositionAndSizeAreTheEditorAreaOnTheScreen) {
-    int32_t x = 0, y = 0;
-    EXPECT_TRUE(frame->getPosition(x, y));
-    EXPECT_EQ(x, kParentOrigin.x);
-    EXPECT_EQ(y, kParentOrigin.y);
-    CRect rect;
-    EXPECT_TRUE(frame->getSize(rect));
-    EXPECT_EQ(rect, CRect(200, 100, 320, 190));
+// The host's window is a top-level window at (200, 100) of the screen. It is the frame's outer
+// window unless it is more than 60 pixels wider or taller than the frame's 120 x 90.
+TEST_F(FrameTest, ThePositionIsTheOuterWindowsAndTheSizeTheHostWindows) {
+    struct Case {
+        int32_t parentWidth, parentHeight;
+        CPoint position;
+    } cases[] = {
+        {120, 90, CPoint(200, 100)}, {180, 30, CPoint(200, 100)},
+        {181, 90, CPoint(0, 0)}, // the frame's own window, at the origin of the host's
+        {120, 151, CPoint(0, 0)},    {59, 90, CPoint(0, 0)},
+    };
+    for (const Case& c : cases) {
+        platform::headless::sizeParent(&parent, c.parentWidth, c.parentHeight);
+        int32_t x = -1, y = -1;
+        EXPECT_TRUE(frame->getPosition(x, y));
+        EXPECT_EQ(CPoint(x, y), c.position) << c.parentWidth << " x " << c.parentHeight;
+        CRect rect;
+        EXPECT_TRUE(frame->getSize(rect));
+        EXPECT_EQ(rect, CRect(200, 100, 200 + c.parentWidth, 100 + c.parentHeight));
+    }
     EXPECT_FALSE(frame->setPosition(0, 0));
+
+    frame->setOpenState(false);
+    int32_t x = 0, y = 0;
+    CRect rect;
+    EXPECT_FALSE(frame->getPosition(x, y));
+    EXPECT_FALSE(frame->getSize(rect));
 }
 
 TEST_F(FrameTest, CursorTypesPickTheirShapesAndOthersTheDefault) {

@@ -1,5 +1,5 @@
-// The frame among the host's windows: its size (asking the host first), its position and size
-// on the screen, and the pointer shape.
+// The frame among the host's windows: its size (asking the host first), where it and the host's
+// window lie, and the pointer shape.
 #include "platform/platform.h"
 #include "toolkit/graphics/offscreen_context.h"
 #include "toolkit/views/frame.h"
@@ -50,13 +50,13 @@ bool CFrame::setPosition(int32_t, int32_t) {
     return false;
 }
 
-// The frame's window lies at the origin of the host's window: its top-left on the screen is
-// where the host's window shows the editor.
+// The outer window among the host's windows (the platform finds it, walking up from the frame's
+// window), in its parent's coordinates.
 bool CFrame::getPosition(int32_t& x, int32_t& y) {
-    if (!isOpen()) return false;
-    const platform::Rect screen = platform::windowScreenRect(window);
-    x = screen.left;
-    y = screen.top;
+    platform::Point origin{0, 0};
+    if (!isOpen() || !platform::outerWindowOrigin(window, origin)) return false;
+    x = origin.x;
+    y = origin.y;
     return true;
 }
 
@@ -64,11 +64,11 @@ bool CFrame::getSize(CRect& rect) {
     return getSize(&rect);
 }
 
-// The editor's area on the screen.
+// The host's window, in the coordinates of its own parent.
 bool CFrame::getSize(CRect* rect) {
-    if (!isOpen() || !rect) return false;
-    const platform::Rect screen = platform::windowScreenRect(window);
-    *rect = CRect(screen.left, screen.top, screen.right, screen.bottom);
+    platform::Rect host{0, 0, 0, 0};
+    if (!isOpen() || !rect || !platform::parentWindowRect(window, host)) return false;
+    *rect = CRect(host.left, host.top, host.right, host.bottom);
     return true;
 }
 
