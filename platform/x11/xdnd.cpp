@@ -188,8 +188,10 @@ void drop(Display* display, Window* window, const XClientMessageEvent& message) 
     const EventType type = dropped.accepting ? EventType::Drop : EventType::DragLeave;
     bool ignored = false;
     handOut(window, type, dropped.position, 0, ignored);
-    // The source waits for this even when the handler closed our window.
-    sendFinished(display, target, source, dropped.version, dropped.accepting);
+    // The source waits for this even when the handler closed our window; when it closed the
+    // last one, our connection went with it and the source learns from its target's end.
+    if (Display* still = currentDisplay())
+        sendFinished(still, target, source, dropped.version, dropped.accepting);
 }
 
 } // namespace

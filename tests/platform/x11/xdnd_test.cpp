@@ -349,6 +349,42 @@ TEST_F(XdndTest, DestroyingTheWindowMidDragLeavesTheSourceAndConnectionClean) {
     EXPECT_GT(x11_test::sourceErrors(), 0u);
 }
 
+// A handler may close its own window from inside a drag event, as a host may close the editor at
+// any call; the source still hears that its drop is finished.
+TEST_F(XdndTest, AHandlerThatClosesItsWindowOnTheDropLeavesNothingBehind) {
+    DragRecorder second;
+    platform::Window* keeper = platform::createChildWindow(TestHost::handle(parent), 10, 10,
+                                                           DragRecorder::handle, &second);
+    struct Closer {
+        platform::Window** window;
+        static bool handle(void* owner, const Event& event) {
+            auto* self = static_cast<Closer*>(owner);
+            if (event.type == EventType::Drop) {
+                platform::destroyWindow(*self->window);
+                *self->window = nullptr;
+            }
+            return true;
+        }
+    } closer{&window};
+    platform::destroyWindow(window);
+    window =
+        platform::createChildWindow(TestHost::handle(parent), 300, 200, Closer::handle, &closer);
+    platform::setDropTarget(window, true);
+    target = platform::x11::nativeWindow(window);
+    platform::Window* closing = window;
+
+    source.enter(target);
+    source.moveTo(target, kParentX + 50, kParentY + 50);
+    ASSERT_TRUE(pumpUntil(closing, [&] { return source.answerCount() >= 1; }));
+    source.drop(target);
+    ASSERT_TRUE(pumpUntil(closing, [&] { return window == nullptr; }));
+    ASSERT_TRUE(pumpUntil(keeper, [&] { return source.answerCount() >= 2; }));
+    EXPECT_EQ(source.answers()[1].type, "XdndFinished");
+    EXPECT_TRUE(source.answers()[1].accepts());
+    platform::destroyWindow(keeper);
+    EXPECT_FALSE(platform::x11::connectionOpen());
+}
+
 TEST(UriList, CountsTheLinesThatAreUris) {
     using platform::x11_detail::countUris;
     const std::string withNul("file:///a\r\n\0file:///b\r\n", 22);
