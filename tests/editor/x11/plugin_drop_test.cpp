@@ -5,8 +5,8 @@
 // answered "accepted, move" and every drop finished as accepted. Then sources that break the
 // protocol (stray messages, a second enter, an unknown version, bad or huge or missing data,
 // a source destroyed mid-drag, messages for an editor already closed) each leave the editor
-// painting and a fresh drag accepted, and no X client behind.
-#include <dlfcn.h>
+// painting the same pixels as its headless rendering, a fresh drag accepted, and no X client
+// behind.
 #include <gtest/gtest.h>
 
 #include "tests/platform/x11/test_host.h"
@@ -19,65 +19,32 @@
 #include <thread>
 #include <vector>
 
-#include "host/effect_record.h"
+#include "tests/editor/x11/plugin_session.h"
 #include "tests/platform/x11/drag_source.h"
-#include "tests/support/interface_numbers.h"
 
 namespace {
 
+using namespace plugin_session;
 using x11_test::DataReply;
 using x11_test::DragSource;
 
-constexpr int kWidth = 673;
-constexpr int kHeight = 708;
 constexpr int kParentX = 40;
 constexpr int kParentY = 30;
 
-using Picture = std::vector<unsigned long>;
-
 const std::string kThreeFiles = "file:///home/user/kick.wav\r\nfile:///home/user/snare.wav\r\n"
                                 "file:///home/user/hat.wav\r\n";
-
-intptr_t answerVersion(EffectRecord*, int32_t code, int32_t, intptr_t, void*, float) {
-    return code == wire::request::kVersion ? wire::kInterfaceVersion : 0;
-}
-
-// The plug-in, loaded once for the process as a host loads it.
-EffectRecord* createEffect() {
-    static void* library = dlopen(TARVIC_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (!library) return nullptr;
-    using Entry = EffectRecord* (*)(HostCallback);
-    auto entry = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"));
-    return entry ? entry(&answerVersion) : nullptr;
-}
-
-intptr_t dispatch(EffectRecord* record, int32_t opcode, void* ptr = nullptr) {
-    return record->dispatcher(record, opcode, 0, 0, ptr, 0.0f);
-}
-
-Picture windowPicture(Display* display, ::Window window) {
-    XImage* image = XGetImage(display, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-    Picture pixels;
-    if (!image) return pixels;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
-    XDestroyImage(image);
-    return pixels;
-}
 
 // Public: the cases below are lambdas that act on the fixture.
 class PluginDropTest : public ::testing::Test {
   public:
     void SetUp() override {
+        ASSERT_FALSE(rendering().empty());
         parent = host.createParent(kParentX, kParentY, kWidth, kHeight);
         baselineClients = clientCount();
         effect = createEffect();
         ASSERT_NE(effect, nullptr);
         openEditor();
-        // What the editor shows once painted, for the checks that it still paints.
-        ASSERT_TRUE(idleUntil([&] { return host.pixel(parent, 100, 459) == 0x2D2D2D; }));
-        shown = windowPicture(host.display(), parent);
+        ASSERT_TRUE(idleUntil([&] { return showsTheEditor(); }));
     }
     void TearDown() override {
         if (effect) {
@@ -100,13 +67,16 @@ class PluginDropTest : public ::testing::Test {
         if (clients) XFree(clients);
         return count;
     }
-    // Calls the editor's idle as a host does, about every 10 ms, until `done` or about 3 s.
     bool idleUntil(const std::function<bool()>& done) {
-        for (int pass = 0; pass < 300 && !done(); ++pass) {
-            dispatch(effect, wire::op::kEditorIdle);
-            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return done();
+        return plugin_session::idleUntil({effect}, done);
+    }
+    // The same editor painted headless in this process, made once.
+    static const Picture& rendering() {
+        static const Picture picture = headlessRendering();
+        return picture;
+    }
+    bool showsTheEditor() {
+        return differing(windowPicture(host.display(), parent), rendering()) == 0;
     }
     void idleFor(int milliseconds) {
         const auto until =
@@ -155,8 +125,8 @@ class PluginDropTest : public ::testing::Test {
         XFreeGC(host.display(), gc);
         XClearArea(host.display(), editorWindow, 0, 0, 0, 0, True);
         XSync(host.display(), False);
-        ASSERT_NE(windowPicture(host.display(), parent), shown);
-        EXPECT_TRUE(idleUntil([&] { return windowPicture(host.display(), parent) == shown; }));
+        ASSERT_FALSE(showsTheEditor());
+        EXPECT_TRUE(idleUntil([&] { return showsTheEditor(); }));
     }
 
     DragSource source; // first: its error handler goes in before the plug-in's
@@ -165,7 +135,6 @@ class PluginDropTest : public ::testing::Test {
     int baselineClients = 0;
     EffectRecord* effect = nullptr;
     ::Window editorWindow = 0;
-    Picture shown;
 };
 
 } // namespace
