@@ -1,7 +1,7 @@
 // Everything the x11 back end keeps for the whole process, in one place. A host loads many
 // editors into one process: they share one X connection and, on it, the table of our windows
-// and edit boxes, the events read but not yet handed out, Xlib's one error handler and the
-// cursors, the atoms of the drag protocol. Everything else belongs to a window or an edit box.
+// and edit boxes, the events read but not yet handed out, Xlib's one error handler, the cursors
+// and the atoms of the drag protocol. Everything else belongs to a window or an edit box.
 #pragma once
 
 #include "platform/x11/xlib.h"
