@@ -4,9 +4,6 @@
 #include "engine/cpu_features.h"
 
 namespace {
-// Below this many frames the vector kernels' start and end steps cost more than they save.
-constexpr int32_t kKernelMinFrames = 4;
-
 CascadeKernel chooseFastestKernel() {
     CascadeKernel fastest = cascadeSse2;
     for (const CascadeKernelEntry& entry : kCascadeKernels)
@@ -36,15 +33,11 @@ void processCascade(EqBand* bands, float* left, float* right, int32_t frames) {
 
 void processCascade(EqBand* bands, UsableBands usable, float* left, float* right, int32_t frames) {
     if (frames <= 0) return;
-    if (frames >= kKernelMinFrames && usable == kAllBandsUsable) {
+    if (usable == kAllBandsUsable) {
         fastestKernel(bands, left, right, frames);
         return;
     }
     // Band after band, skipping the bands that are not usable.
-    for (int b = 0; b < kBandCount; ++b) {
-        EqBand& band = bands[b];
-        if (!(usable & (1u << b))) continue;
-        filterChannel(band, band.left, left, frames);
-        filterChannel(band, band.right, right, frames);
-    }
+    for (int b = 0; b < kBandCount; ++b)
+        if (usable & (1u << b)) filterStereo(bands[b], left, right, frames);
 }

@@ -28,5 +28,13 @@ inline constexpr CascadeKernelEntry kCascadeKernels[] = {
     {InstructionSet::Avx512, "avx512", cascadeAvx512},
 };
 
+// Blocks up to this many frames take the short blocks' cascade (short_cascade.h) where the
+// processor has fused multiply-add.
+inline constexpr int32_t kShortBlockFrames = 8;
+
+// The short blocks' cascade with fused multiply-add, for 1 to kShortBlockFrames frames. Built
+// with the AVX2 kernel and shared by the wider one.
+void shortCascadeFma(EqBand* bands, float* left, float* right, int32_t frames);
+
 // The kernel this process uses: the fastest one the processor runs, chosen once at load.
 CascadeKernel fastestCascadeKernel();

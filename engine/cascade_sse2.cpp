@@ -3,6 +3,17 @@
 #include "engine/lanes_sse2.h"
 #include "engine/skewed_cascade.h"
 
+namespace {
+// Below this many frames the skewed cascade's edge steps cost more than band after band with the
+// two channels of each sample together (measured against the plain loop).
+constexpr int32_t kSkewedMinFrames = 8;
+} // namespace
+
 void cascadeSse2(EqBand* bands, float* left, float* right, int32_t frames) {
+    if (frames < kSkewedMinFrames) {
+        for (int b = 0; b < kBandCount; ++b)
+            filterStereo(bands[b], left, right, frames);
+        return;
+    }
     SkewedCascade<Sse2Lanes>::run(bands, left, right, frames);
 }

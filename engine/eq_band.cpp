@@ -50,18 +50,28 @@ bool hasFiniteHistory(const EqBand& band) {
     return isFinite(band.left) && isFinite(band.right);
 }
 
-void filterChannel(const EqBand& band, ChannelHistory& h, float* samples, int32_t frames) {
-    const double b0 = band.b0, b1 = band.b1, b2 = band.b2;
-    const double a0 = band.a0, a1 = band.a1, a2 = band.a2;
+namespace {
+// One output sample: the sum in this order in double, one division, one rounding to single.
+inline float filterSample(const EqBand& band, ChannelHistory& h, float in) {
+    h.x = in;
+    const double sum = double(band.b1) * h.x1 + double(band.b0) * h.x + double(band.b2) * h.x2 -
+                       double(band.a1) * h.y1 - double(band.a2) * h.y2;
+    h.y = static_cast<float>(sum / double(band.a0));
+    h.x2 = h.x1;
+    h.x1 = h.x;
+    h.y2 = h.y1;
+    h.y1 = h.y;
+    return h.y;
+}
+} // namespace
+
+void filterStereo(EqBand& band, float* left, float* right, int32_t frames) {
+    // The history in locals, so that stores to the samples cannot alias it.
+    ChannelHistory l = band.left, r = band.right;
     for (int32_t i = 0; i < frames; ++i) {
-        h.x = samples[i];
-        // Summed in this order in double precision and rounded once to single.
-        const double sum = b1 * h.x1 + b0 * h.x + b2 * h.x2 - a1 * h.y1 - a2 * h.y2;
-        samples[i] = static_cast<float>(sum / a0);
-        h.y = samples[i];
-        h.x2 = h.x1;
-        h.x1 = h.x;
-        h.y2 = h.y1;
-        h.y1 = h.y;
+        left[i] = filterSample(band, l, left[i]);
+        right[i] = filterSample(band, r, right[i]);
     }
+    band.left = l;
+    band.right = r;
 }

@@ -41,5 +41,6 @@ void makePassThrough(EqBand& band);
 // True when every history value of both channels is finite.
 bool hasFiniteHistory(const EqBand& band);
 
-// Filters one channel of one band in place; `history` is that band's state for the channel.
-void filterChannel(const EqBand& band, ChannelHistory& history, float* samples, int32_t frames);
+// Filters both channels of a block in place through one band, the two channels of a sample
+// together: their steps are independent, so the processor overlaps them.
+void filterStereo(EqBand& band, float* left, float* right, int32_t frames);

@@ -1,11 +1,13 @@
 // Four double lanes in AVX2 registers, with fused multiply-add: the operations the skewed
-// cascade needs. Included only by the AVX2 kernel's file, which is built for AVX2 and FMA;
-// everything here has internal linkage.
+// cascade needs. Included only by the AVX2 and AVX-512 kernels' files, which are built for
+// those instruction sets; everything here has internal linkage.
 #pragma once
 
 #include <immintrin.h>
 
 #include <cstdint>
+
+#include "engine/lanes_sse2.h"
 
 namespace {
 
@@ -13,10 +15,7 @@ struct Avx2Lanes {
     static constexpr int kLanes = 4;
     using Doubles = __m256d;
     using Singles = __m128;
-    using Mask = __m256d;
 
-    static Doubles load(const double* p) { return _mm256_load_pd(p); }
-    static void store(double* p, Doubles v) { _mm256_store_pd(p, v); }
     static Doubles broadcast(double v) { return _mm256_set1_pd(v); }
 
     // Lanes 2 and 3 of `lower`, then lanes 0 and 1 of `upper`.
@@ -46,12 +45,27 @@ struct Avx2Lanes {
         return _mm256_movemask_epi8(below) != 0;
     }
 
-    static Doubles add(Doubles a, Doubles b) { return _mm256_add_pd(a, b); }
-    static Mask atLeast(Doubles a, Doubles b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
-    static Mask equal(Doubles a, Doubles b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
-    static Doubles select(Mask m, Doubles ifSet, Doubles ifClear) {
-        return _mm256_blendv_pd(ifClear, ifSet, m);
+    // Two bands' pairs of lanes per vector, the lower band first.
+    static Doubles fromPairs(const __m128d* pairs) { return _mm256_set_m128d(pairs[1], pairs[0]); }
+    static void toPairs(Doubles v, __m128d* pairs) {
+        pairs[0] = _mm256_castpd256_pd128(v);
+        pairs[1] = _mm256_extractf128_pd(v, 1);
     }
+
+    // Lane i from ifSet where bit i of `lanes` is set, else from ifClear.
+    static Doubles blend(unsigned lanes, Doubles ifSet, Doubles ifClear) {
+        const __m256i bits = _mm256_set_epi64x(8, 4, 2, 1);
+        const __m256i chosen = _mm256_and_si256(_mm256_set1_epi64x(lanes), bits);
+        const __m256d set = _mm256_castsi256_pd(_mm256_cmpeq_epi64(chosen, bits));
+        return _mm256_blendv_pd(ifClear, ifSet, set);
+    }
+};
+
+// One band's two lanes in an SSE register, with fused multiply-add: what the short blocks' cascade
+// needs.
+struct Fma128Lanes : Sse2Lanes {
+    static Doubles mulAdd(Doubles a, Doubles b, Doubles c) { return _mm_fmadd_pd(a, b, c); }
+    static Doubles negMulAdd(Doubles a, Doubles b, Doubles c) { return _mm_fnmadd_pd(a, b, c); }
 };
 
 } // namespace

@@ -12,10 +12,7 @@ struct Sse2Lanes {
     static constexpr int kLanes = 2;
     using Doubles = __m128d;
     using Singles = __m128; // the low two of four floats hold the lanes
-    using Mask = __m128d;
 
-    static Doubles load(const double* p) { return _mm_load_pd(p); }
-    static void store(double* p, Doubles v) { _mm_store_pd(p, v); }
     static Doubles broadcast(double v) { return _mm_set1_pd(v); }
 
     // Band 0's input is the block's left and right sample; every other band's is the lower
@@ -46,11 +43,17 @@ struct Sse2Lanes {
         return _mm_movemask_epi8(_mm_cmpgt_epi32(_mm_set1_epi64x(limit), halves)) != 0;
     }
 
-    static Doubles add(Doubles a, Doubles b) { return _mm_add_pd(a, b); }
-    static Mask atLeast(Doubles a, Doubles b) { return _mm_cmpge_pd(a, b); }
-    static Mask equal(Doubles a, Doubles b) { return _mm_cmpeq_pd(a, b); }
-    static Doubles select(Mask m, Doubles ifSet, Doubles ifClear) {
-        return _mm_or_pd(_mm_and_pd(m, ifSet), _mm_andnot_pd(m, ifClear));
+    // One band's pair of lanes makes the whole vector.
+    static Doubles fromPairs(const __m128d* pairs) { return pairs[0]; }
+    static void toPairs(Doubles v, __m128d* pairs) { pairs[0] = v; }
+
+    // Lane i from ifSet where bit i of `lanes` is set, else from ifClear.
+    static Doubles blend(unsigned lanes, Doubles ifSet, Doubles ifClear) {
+        const __m128i bits = _mm_set_epi64x(2, 1);
+        const __m128i chosen = _mm_and_si128(_mm_set1_epi64x(lanes), bits);
+        // No 64-bit compare in SSE2: both 32-bit halves of a lane compare equal or neither does.
+        const __m128d set = _mm_castsi128_pd(_mm_cmpeq_epi32(chosen, bits));
+        return _mm_or_pd(_mm_and_pd(set, ifSet), _mm_andnot_pd(set, ifClear));
     }
 };
 

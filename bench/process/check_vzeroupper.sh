@@ -9,7 +9,7 @@ set -eu
 library=${1:-build/tarvic.so}
 objdump -d --no-show-raw-insn -C "$library" | awk '
 function problem(what) { printf "%s: %s\n", name, what; bad = 1 }
-function internal(target) { return target ~ /SkewedCascade<.*(Avx2|Avx512)Lanes>/ }
+function internal(target) { return target ~ /SkewedCascade<.*Avx2Lanes>/ }
 /^[0-9a-f]+ <.*>:$/ {
     name = $0; sub(/^[0-9a-f]+ </, "", name); sub(/>:$/, "", name)
     entry = name ~ /^cascadeAvx/; avx = entry || internal(name); dirty = 0

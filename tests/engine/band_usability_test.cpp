@@ -9,6 +9,7 @@
 
 #include "engine/cascade.h"
 #include "tests/engine/effect_fixture.h"
+#include "tests/engine/plain_cascade.h"
 
 namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -110,10 +111,7 @@ TEST(BandUsability, EverySettingInsideTheRangesIsUsableAndFiltersExactly) {
     auto left = testSignal(2000, 0), right = testSignal(2000, 1);
     auto plainLeft = left, plainRight = right;
     TarvicProgram plain = program;
-    for (EqBand& band : plain.bands) {
-        filterChannel(band, band.left, plainLeft.data(), 2000);
-        filterChannel(band, band.right, plainRight.data(), 2000);
-    }
+    plain::filterCascade(plain.bands, plainLeft.data(), plainRight.data(), 2000);
     processCascade(program.bands, left.data(), right.data(), 2000);
     EXPECT_TRUE(sameBits(plainLeft, left));
     EXPECT_TRUE(sameBits(plainRight, right));

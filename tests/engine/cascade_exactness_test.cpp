@@ -218,6 +218,7 @@ TEST(CascadeExactness, SubnormalInputKeepsEveryBit) {
     ASSERT_GT(subnormals, 1000u) << "the scene must keep subnormal values to be a test";
     expectExactInBlocks(scene, 3000, "one block");
     expectExactInBlocks(scene, 37, "blocks of 37");
+    expectExactInBlocks(scene, 5, "blocks of 5"); // the short blocks' cascade
 }
 
 TEST(CascadeExactness, DecayIntoSilenceKeepsEveryBit) {
@@ -241,6 +242,7 @@ TEST(CascadeExactness, DecayIntoSilenceKeepsEveryBit) {
     ASSERT_GT(subnormals, 0u) << "the decay must pass through the subnormal range";
     expectExactInBlocks(scene, 20000, "one block");
     expectExactInBlocks(scene, 256, "blocks of 256");
+    expectExactInBlocks(scene, 7, "blocks of 7"); // the short blocks' cascade
 }
 
 namespace {
@@ -309,7 +311,9 @@ TEST(CascadeExactness, SumsBesideARoundingPointTakeTheTrueQuotient) {
         // and a second lane of the same vector.
         for (int position = 0; position < kBandCount; ++position) {
             Scene scene = nearRoundingPointScene(position, found, found);
-            expectExactInBlocks(scene, scene.left.size(), range.what);
+            // Whole, and in blocks short enough for the short blocks' cascade.
+            for (size_t block : {scene.left.size(), size_t(3), size_t(8)})
+                expectExactInBlocks(scene, block, range.what);
         }
     }
 }
