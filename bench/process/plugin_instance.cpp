@@ -49,9 +49,8 @@ PluginInstance::PluginInstance(const char* path, int32_t maxBlock, unsigned seed
     dispatch(op::kSetProgram, 0, 1, nullptr, 0.0f);
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> normalised(0.0f, 1.0f);
-    const auto setParameter = field<SetParameter>(record, layout::kSetParameterAt);
     for (int32_t index = 0; index < kParameters; ++index)
-        setParameter(record, index, normalised(rng));
+        setParameter(index, normalised(rng));
     dispatch(op::kSwitchOnOff, 0, 1, nullptr, 0.0f);
 }
 
@@ -63,6 +62,10 @@ PluginInstance::~PluginInstance() {
 
 void PluginInstance::process(float** inputs, float** outputs, int32_t frames) {
     field<Process>(record, layout::kProcessAt)(record, inputs, outputs, frames);
+}
+
+void PluginInstance::setParameter(int32_t index, float value) {
+    field<SetParameter>(record, layout::kSetParameterAt)(record, index, value);
 }
 
 PluginInstance::Bands PluginInstance::currentBands() {

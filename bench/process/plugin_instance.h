@@ -18,6 +18,9 @@ class PluginInstance {
     // The record's replacing process function, as a host calls it.
     void process(float** inputs, float** outputs, int32_t frames);
 
+    // The record's set-parameter function, as a host's automation calls it.
+    void setParameter(int32_t index, float value);
+
     // A copy of the current program's bands as the plug-in stores them (its program chunk).
     struct Bands {
         EqBand band[kBandCount];

@@ -4,45 +4,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "bench/process/bench_names.h"
+#include "bench/process/bench_support.h"
 #include "bench/process/plugin_instance.h"
 #include "tests/engine/plain_cascade.h"
 
 namespace {
-constexpr unsigned kSettingsSeed = 2024;
-
-const char* pluginPath() {
-    const char* path = std::getenv("TARVIC_PLUGIN");
-    return path ? path : TARVIC_PLUGIN_PATH;
-}
-
-// A host's stereo buffers holding seeded noise.
-struct StereoBuffers {
-    explicit StereoBuffers(size_t frames)
-        : inLeft(frames), inRight(frames), outLeft(frames), outRight(frames) {
-        std::mt19937 rng(frames);
-        std::uniform_real_distribution<float> sample(-0.5f, 0.5f);
-        for (size_t i = 0; i < frames; ++i)
-            inLeft[i] = sample(rng), inRight[i] = sample(rng);
-    }
-    std::vector<float> inLeft, inRight, outLeft, outRight;
-    float* inputs[2] = {inLeft.data(), inRight.data()};
-    float* outputs[2] = {outLeft.data(), outRight.data()};
-};
-
-void countFrames(benchmark::State& state, int32_t frames) {
-    state.SetItemsProcessed(state.iterations() * frames);
-    state.counters[kPerFrameCounter] = benchmark::Counter(
-        frames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 // The plain loop on the same bands the plug-in designed, copying input to output first as
 // process does.
 void PlainCascade(benchmark::State& state) {

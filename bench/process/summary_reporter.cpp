@@ -24,13 +24,18 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
 
 void SummaryReporter::Finalize() {
     printRatios();
+    printSituations();
     printBound();
     ConsoleReporter::Finalize();
 }
 
-double SummaryReporter::processPerFrame(int frames) const {
-    const auto found = nanoseconds.find(kProcessName + "/" + std::to_string(frames));
+double SummaryReporter::perFrame(const std::string& name, int frames) const {
+    const auto found = nanoseconds.find(name + "/" + std::to_string(frames));
     return found == nanoseconds.end() ? 0.0 : found->second / frames;
+}
+
+double SummaryReporter::processPerFrame(int frames) const {
+    return perFrame(kProcessName, frames);
 }
 
 double SummaryReporter::counter(const std::string& key, const std::string& name) const {
@@ -50,6 +55,29 @@ void SummaryReporter::printRatios() const {
         std::printf("%8d %18.2f %18.2f %7.2fx\n", frames, plainPerFrame, fast,
                     plainPerFrame / fast);
     }
+}
+
+void SummaryReporter::printSituations() const {
+    // Each line: the slower over the faster of two runs of this benchmark, as "name: ratio".
+    const auto ratio = [&](const char* what, const std::string& slow, const std::string& fast,
+                           int frames) {
+        const double slowPerFrame = perFrame(slow, frames), fastPerFrame = perFrame(fast, frames);
+        if (slowPerFrame == 0.0 || fastPerFrame == 0.0) return;
+        std::printf("%-58s %7.2fx\n", what, slowPerFrame / fastPerFrame);
+    };
+    std::printf("\n");
+    ratio("automation, a parameter before every 32 frames: plain/process", kPlainAutomatedName,
+          kProcessAutomatedName, kAutomatedBlock);
+    ratio("1 frame on a host thread with FTZ and DAZ: plain/process", kPlainName,
+          kProcessHostFlushToZeroName, 1);
+    ratio("1 frame, cost of the host's FTZ and DAZ: with/without", kProcessHostFlushToZeroName,
+          kProcessName, 1);
+    ratio("faded to 1e-40, subnormal history: plain/process", kPlainFadedName, kProcessFadedName,
+          kFadedBlock);
+    ratio("process slowed by the subnormal history: faded/normal", kProcessFadedName, kProcessName,
+          kFadedBlock);
+    ratio("plain loop slowed by the subnormal history: faded/normal", kPlainFadedName, kPlainName,
+          kFadedBlock);
 }
 
 void SummaryReporter::printBound() const {

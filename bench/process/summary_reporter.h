@@ -1,5 +1,6 @@
 // The console report followed by the figures that only make sense side by side: the plain
-// cascade against process per block length, and the machine's bound against process.
+// cascade against process per block length and in each host situation, and the machine's bound
+// against process.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -15,7 +16,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
   private:
     void printRatios() const;
+    void printSituations() const;
     void printBound() const;
+    // Nanoseconds per frame of the run "name/frames"; 0 when it is missing.
+    double perFrame(const std::string& name, int frames) const;
     double processPerFrame(int frames) const;
     // A counter's value scaled from seconds to nanoseconds; 0 when the run or counter is missing.
     double counter(const std::string& key, const std::string& name) const;
