@@ -1,5 +1,7 @@
 #include "engine/cascade.h"
 
+#include <cmath>
+
 #include "engine/cascade_kernels.h"
 #include "engine/cpu_features.h"
 
@@ -40,4 +42,11 @@ void processCascade(EqBand* bands, UsableBands usable, float* left, float* right
     // Band after band, skipping the bands that are not usable.
     for (int b = 0; b < kBandCount; ++b)
         if (usable & (1u << b)) filterStereo(bands[b], left, right, frames);
+}
+
+void clearNonFiniteHistory(EqBand* bands, const float* left, const float* right, int32_t frames) {
+    if (frames <= 0 || (std::isfinite(left[frames - 1]) && std::isfinite(right[frames - 1])))
+        return;
+    for (int b = 0; b < kBandCount; ++b)
+        if (!hasFiniteHistory(bands[b])) bands[b].left = bands[b].right = ChannelHistory{};
 }

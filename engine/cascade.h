@@ -20,3 +20,11 @@ void processCascade(EqBand* bands, float* left, float* right, int32_t frames);
 // The same for a caller that keeps the bands' usability up to date as it designs them, which
 // saves checking every band in every block; `usable` must equal usableBandsOf(bands).
 void processCascade(EqBand* bands, UsableBands usable, float* left, float* right, int32_t frames);
+
+// A NaN or infinity that came in with the audio would stay in a band's history and silence
+// every later block; finite input never leaves one there. Called after processCascade with the
+// block it filtered, this clears the history of every band whose history is not finite. Such a
+// value in a filtered band's history reaches the block's last output through every later band,
+// as no arithmetic turns it finite again, so a finite last frame needs no look at the bands
+// (the bands left out keep the clear history their design gave them).
+void clearNonFiniteHistory(EqBand* bands, const float* left, const float* right, int32_t frames);

@@ -64,10 +64,7 @@ void Tarvic::process(float** inputs, float** outputs, int32_t frames) {
     EqBand* bands = holdsBank ? rejoinBank() : audioBands.bandsWithoutBank();
     const UsableBands usable = holdsBank ? currentUsableBands : audioBands.usableWithoutBank();
     processCascade(bands, usable, outputs[0], outputs[1], frames);
-    // A NaN or infinity that came in with the audio would stay in a band's history and silence
-    // every later block; finite input never leaves one there.
-    for (int b = 0; b < kBandCount; ++b)
-        if (!hasFiniteHistory(bands[b])) bands[b].left = bands[b].right = ChannelHistory{};
+    clearNonFiniteHistory(bands, outputs[0], outputs[1], frames);
     if (holdsBank) {
         audioBands.keep(bands, usable);
         bankLock.unlock();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 
 #include "engine/cascade.h"
 #include "tests/engine/effect_fixture.h"
@@ -132,18 +133,31 @@ TEST_F(EffectTest, ChunkWithNonFiniteSettingsNeverReachesTheOutputAsNonFinite) {
     EXPECT_TRUE(std::isnan(program(3).bands[2].b0));
 }
 
+// Whatever non-finite value the audio brings, and wherever in a block, short or long, it comes:
+// no band keeps it past the block, and the next block is finite again.
 TEST_F(EffectTest, NonFiniteInputIsForgottenAfterItsBlock) {
-    effect->selectProgram(0);
-    effect->setParameter(3, 0.9f);
-    std::vector<float> left(64, 0.25f), right(64, 0.25f);
-    left[10] = kNaN;
-    right[20] = kInf;
-    processInPlace(left, right);
-    auto nextLeft = testSignal(500, 0), nextRight = testSignal(500, 1);
-    processInPlace(nextLeft, nextRight);
-    EXPECT_TRUE(allFinite(nextLeft) && allFinite(nextRight));
-    for (const EqBand& band : currentProgram().bands)
-        EXPECT_TRUE(hasFiniteHistory(band));
+    const float kHuge = std::numeric_limits<float>::max(); // overflows through a boosted band
+    for (size_t frames : {size_t(1), size_t(3), size_t(64)}) {
+        for (size_t at : {size_t(0), frames / 2, frames - 1}) {
+            for (float bad : {kNaN, kInf, -kInf, kHuge}) {
+                for (int channel : {0, 1}) {
+                    effect->selectProgram(0);
+                    effect->setParameter(3, 0.9f);
+                    std::vector<float> left(frames, 0.25f), right(frames, 0.25f);
+                    (channel == 0 ? left : right)[at] = bad;
+                    processInPlace(left, right);
+                    auto nextLeft = testSignal(500, 0), nextRight = testSignal(500, 1);
+                    processInPlace(nextLeft, nextRight);
+                    const std::string where = std::to_string(frames) + " frames, channel " +
+                                              std::to_string(channel) + ", sample " +
+                                              std::to_string(at) + ", " + std::to_string(bad);
+                    EXPECT_TRUE(allFinite(nextLeft) && allFinite(nextRight)) << where;
+                    for (const EqBand& band : currentProgram().bands)
+                        EXPECT_TRUE(hasFiniteHistory(band)) << where;
+                }
+            }
+        }
+    }
 }
 
 // The effect keeps the usability of its current program's bands as it designs them; whatever
