@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/editor.h"
+#include "engine/exact_float_mode.h"
 
 namespace {
 constexpr int32_t kProgramCount = 16;
@@ -57,6 +58,7 @@ int32_t Tarvic::getCurrentProgram() {
 
 void Tarvic::process(float** inputs, float** outputs, int32_t frames) {
     if (frames <= 0) return;
+    const ExactFloatMode exactMode; // whatever mode the host's thread runs in
     if (inputs[0] != outputs[0]) std::memmove(outputs[0], inputs[0], sizeof(float) * frames);
     if (inputs[1] != outputs[1]) std::memmove(outputs[1], inputs[1], sizeof(float) * frames);
     // Never waits: with the bank held elsewhere the block runs on the audio thread's own copy.
