@@ -16,10 +16,8 @@
 // multiply-add rounds exactly as the separate add would; the sum keeps its order. The quotient
 // is the product with the reciprocal of a0 unless that may round apart (rounding_check.h).
 //
-// The first 18 steps and the 19 from the block's last sample on are edge steps. A band that has
-// not reached sample 0 keeps its history, and a vector none of whose bands has is left alone; a
-// band past the block's last sample has its history taken at that sample and then runs on
-// unobserved, and a vector nobody reads any more is left alone too.
+// The first 19 steps and the 19 from the block's last sample on are edge steps, where some bands
+// are outside the block (see edgeStep).
 //
 // This header is compiled once per instruction set, by files built with different machine
 // flags. Everything here therefore has internal linkage, so that no copy built for a wider
@@ -52,7 +50,8 @@ template <typename Lanes> class SkewedCascade {
         SkewedCascade cascade(bands);
         const int32_t steps = frames + kLastBandLag;
         int32_t t = 0;
-        for (; t < kLastBandLag; ++t)
+        // Up to band 9's first sample, where its history is set as loaded.
+        for (; t <= kLastBandLag; ++t)
             cascade.edgeStep(t, left, right, frames);
         // The block's last sample is an edge step too: band 0 leaves the block there.
         const int32_t middleEnd = frames - 1;
@@ -143,11 +142,16 @@ template <typename Lanes> class SkewedCascade {
             h = History{h.x2, h.x1, h.y2, h.y1};
     }
 
-    // A step at the block's start or end, where some bands are outside the block.
+    // A step at the block's start or end, where some bands are outside the block. A vector
+    // whose bands have not started, or that nobody reads any more, is left alone. In the others
+    // every lane works: a band that has not started yet works on what it will forget, as its
+    // history is set as loaded at the step it starts, and a band past its last sample works
+    // unobserved, its history taken into `final` at that sample.
     TARVIC_STEP void edgeStep(int32_t t, float* left, float* right, int32_t frames) {
         const float silence[2] = {0.0f, 0.0f};
         const bool reads = t < frames;
-        // Counted from the block's last sample: band k leaves the block at step frames - 1 + 2k.
+        // Band k reaches sample 0 at step 2k and leaves the block at step frames - 1 + 2k.
+        const int starting = t % kBandSkew == 0 ? t / kBandSkew : -1;
         const int32_t sinceLast = t - (frames - 1);
         const int leaving =
             sinceLast >= 0 && sinceLast % kBandSkew == 0 ? sinceLast / kBandSkew : -1;
@@ -155,28 +159,28 @@ template <typename Lanes> class SkewedCascade {
         for (int v = kVectors - 1; v >= 0; --v) {
             const int first = v * kBandsPerVector; // the vector's lowest band
             const int last = first + kBandsPerVector - 1;
-            // How many of its bands have reached sample 0 (band k does at step 2k).
-            const int started = t / kBandSkew - first + 1;
-            if (started <= 0) continue;
+            if (t < kBandSkew * first) continue;
             // Its highest band's last output reaches the band above one step after it is made.
             if (t > frames + kBandSkew * last) continue;
             History& h = now[v];
+            // `final` still holds the starting band's history as loaded: it is taken later.
+            if (starting >= first && starting <= last)
+                h = blend(lanesOfBand(starting - first), final[v], h);
             const Doubles lowerOlder = v > 0 ? now[v - 1].y2 : h.y2;
             const Doubles x =
                 input(v, lowerOlder, h.y2, reads ? left + t : silence, reads ? right + t : silence);
             const Singles rounded = filter(coefficients[v], h, x);
             if (v == kOutputVector && t >= kLastBandLag)
                 write(rounded, left + t - kLastBandLag, right + t - kLastBandLag);
-            const History next = {x, h.x1, Lanes::toDouble(rounded), h.y1};
-            h = started < kBandsPerVector ? blend(lanesOfBandsBelow(started), next, h) : next;
+            h = History{x, h.x1, Lanes::toDouble(rounded), h.y1};
             if (leaving >= first && leaving <= last)
-                final[v] = blend(lanesOfBandsBelow(1) << (2 * (leaving - first)), h, final[v]);
+                final[v] = blend(lanesOfBand(leaving - first), h, final[v]);
         }
     }
 
-    // The lanes of a vector's lowest `bands` bands.
-    static TARVIC_STEP unsigned lanesOfBandsBelow(int bands) {
-        return (1u << (2 * bands)) - 1;
+    // The two lanes of the vector's band `band`, counted from its lowest.
+    static TARVIC_STEP unsigned lanesOfBand(int band) {
+        return 3u << (2 * band);
     }
 
     static TARVIC_STEP History blend(unsigned lanes, const History& ifSet, const History& ifClear) {
