@@ -6,7 +6,7 @@
 
 #include "host/opcodes.h"
 #include "tools/host/audio_files.h"
-#include "tools/host/audio_processing.h"
+#include "tools/host/audio_pipeline.h"
 #include "tools/host/editor_picture.h"
 #include "tools/host/effect_instance.h"
 #include "tools/host/effect_listing.h"
@@ -99,8 +99,8 @@ void plotResponse(EffectInstance& effect, PendingOutputs& outputs, const HostOpt
     ResponsePlot(curve, title).writePng(outputs.begin(options.plotPath));
 }
 
-void processFile(EffectInstance& effect, AudioReader& reader, PendingOutputs& outputs,
-                 const HostOptions& options) {
+void processFile(EffectInstance& effect, AudioReader& reader, AudioPipeline& pipeline,
+                 PendingOutputs& outputs, const HostOptions& options) {
     const AudioFormat& input = reader.format();
     const int format = outputFileFormat(options.outputPath, input.format, options.keepSampleFormat);
     AudioWriter writer(outputs.begin(options.outputPath), format, input.channels, input.sampleRate,
@@ -108,7 +108,7 @@ void processFile(EffectInstance& effect, AudioReader& reader, PendingOutputs& ou
     const double secondsPerFrame = 1.0 / input.sampleRate;
     ProgressBar progress(std::cerr, input.frames, secondsPerFrame,
                          ProgressBar::wanted(options.quiet, input.frames * secondsPerFrame));
-    processAudio(effect, reader, writer, options.blockSize, progress);
+    pipeline.run(effect, writer, progress);
     writer.finish();
 }
 
@@ -124,7 +124,12 @@ void runHost(const HostOptions& options) {
     PendingOutputs outputs(options.overwrite);
     claimOutputs(outputs, options);
     std::optional<AudioReader> reader;
-    if (!options.inputPath.empty()) reader.emplace(options.inputPath);
+    std::optional<AudioPipeline> pipeline;
+    if (!options.inputPath.empty()) {
+        reader.emplace(options.inputPath);
+        // Reading starts now, while the plug-in loads and the effect is created and set up.
+        pipeline.emplace(*reader, options.blockSize);
+    }
 
     PluginLibrary library(options.pluginPath);
     EffectInstance effect(library);
@@ -139,6 +144,6 @@ void runHost(const HostOptions& options) {
     if (!options.plotPath.empty()) plotResponse(effect, outputs, options);
     if (!options.editorPicturePath.empty())
         writeEditorPicture(effect, outputs.begin(options.editorPicturePath));
-    if (reader) processFile(effect, *reader, outputs, options);
+    if (reader) processFile(effect, *reader, *pipeline, outputs, options);
     outputs.commit();
 }

@@ -1,0 +1,70 @@
+// An audio file through the effect on three threads at once: a reader thread reads the file
+// and splits its frames into the effect's channel buffers ahead of the effect, the calling
+// thread processes them, and a writer thread joins what the effect has processed and writes it.
+// A few runs of frames of a fixed size go round between the three, so memory stays the same
+// for files of any length, and the effect waits for neither file.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "tools/host/audio_files.h"
+#include "tools/host/audio_processing.h"
+#include "tools/host/effect_instance.h"
+#include "tools/host/progress_bar.h"
+
+class AudioPipeline {
+  public:
+    // Starts reading at once, so that the first frames are ready when the effect is.
+    AudioPipeline(AudioReader& reader, int32_t blockSize);
+    // Stops and joins both threads, however far the run got.
+    ~AudioPipeline();
+    AudioPipeline(const AudioPipeline&) = delete;
+    AudioPipeline& operator=(const AudioPipeline&) = delete;
+
+    // Processes the whole file through the effect on this thread while the writer thread
+    // writes it. Throws HostError for a failure on any of the three threads, once the other
+    // two have stopped.
+    void run(EffectInstance& effect, AudioWriter& writer, ProgressBar& progress);
+
+  private:
+    // A queue of runs from one thread to the next. Every run is in at most one queue, so
+    // adding never waits; taking waits for a run, or answers null once the pipeline stops.
+    class Queue {
+      public:
+        void add(ChannelFrames* frames);
+        ChannelFrames* take();
+        void stop();
+
+      private:
+        std::mutex mutex;
+        std::condition_variable added;
+        std::deque<ChannelFrames*> runs;
+        bool stopped = false;
+    };
+
+    void readAll();
+    void writeAll(AudioWriter& writer);
+    // Keeps the first failure and stops every thread.
+    void fail(std::exception_ptr failure);
+    void stopAll();
+    void joinAll();
+
+    AudioReader& reader;
+    const int32_t blockSize;
+    const int channels;
+    const int64_t framesPerRun;
+    std::vector<std::unique_ptr<ChannelFrames>> runs;
+    Queue empty, read, processed; // an empty run marks the end of the input
+
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+
+    std::thread reading, writing;
+};
