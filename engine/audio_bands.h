@@ -27,6 +27,7 @@ class AudioBands {
     // history the copy advanced, leaving out the bands designed since the last block that held
     // it, and answers the bands to filter.
     EqBand* rejoin(EqBand* bank, UsableBands designedMeanwhile) noexcept {
+        changedInBank |= designedMeanwhile;
         if (ahead) {
             for (int b = 0; b < kBandCount; ++b) {
                 if (designedMeanwhile & (1u << b)) continue;
@@ -38,9 +39,17 @@ class AudioBands {
         return bank;
     }
 
-    // The caller holds the bank lock and has filtered `bank`: the copy takes its bands.
+    // For a block that filters the bank: where it writes each band's history a second time,
+    // so that the copy follows the bank without a copy of all the bands after every block.
+    EqBand* historyMirror() noexcept { return copy; }
+
+    // The caller holds the bank lock and has filtered `bank`, mirroring its history: the copy
+    // takes whole the bands that differ in more than that, those designed since the last
+    // block that held the bank (all of them before the first).
     void keep(const EqBand* bank, UsableBands usableInBank) noexcept {
-        std::memcpy(copy, bank, sizeof copy);
+        for (int b = 0; b < kBandCount; ++b)
+            if (!kept || (changedInBank & (1u << b))) copy[b] = bank[b];
+        changedInBank = 0;
         usable = usableInBank;
         kept = true;
     }
@@ -56,5 +65,6 @@ class AudioBands {
     EqBand copy[kBandCount];
     UsableBands usable = 0; // no band acts before the first copy
     bool kept = false;
-    bool ahead = false; // blocks ran on the copy since the bank last had its history
+    bool ahead = false;            // blocks ran on the copy since the bank last had its history
+    UsableBands changedInBank = 0; // designed since the last keep
 };

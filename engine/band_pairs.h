@@ -5,6 +5,8 @@
 
 #include <emmintrin.h>
 
+#include <initializer_list>
+
 #include "engine/eq_band.h"
 
 namespace {
@@ -42,17 +44,25 @@ inline BandPairs passThroughPairs() {
     return {one, zero, zero, zero, zero, one, zero, zero, zero, zero};
 }
 
-// Writes both channels' history: x = x1, x1, x2, y = y1, y1, y2.
-inline void storeHistory(EqBand& band, __m128d x1, __m128d x2, __m128d y1, __m128d y2) {
+// Writes both channels' history: x = x1, x1, x2, y = y1, y1, y2; to `mirror` too unless it
+// is null.
+inline void storeHistory(EqBand& band, EqBand* mirror, __m128d x1, __m128d x2, __m128d y1,
+                         __m128d y2) {
     // Every value was rounded to single where it was made: these conversions are exact.
     const __m128 xs = _mm_unpacklo_ps(_mm_cvtpd_ps(x1), _mm_cvtpd_ps(x2)); // Lx1 Lx2 Rx1 Rx2
     const __m128 ys = _mm_unpacklo_ps(_mm_cvtpd_ps(y1), _mm_cvtpd_ps(y2)); // Ly1 Ly2 Ry1 Ry2
     const __m128 left = _mm_shuffle_ps(xs, ys, _MM_SHUFFLE(0, 0, 1, 0));   // Lx1 Lx2 Ly1 Ly1
     const __m128 right = _mm_shuffle_ps(xs, ys, _MM_SHUFFLE(2, 2, 3, 2));  // Rx1 Rx2 Ry1 Ry1
-    _mm_storeu_ps(&band.left.x, _mm_shuffle_ps(left, left, _MM_SHUFFLE(2, 1, 0, 0)));
-    _mm_storel_pi(reinterpret_cast<__m64*>(&band.left.y1), ys);
-    _mm_storeu_ps(&band.right.x, _mm_shuffle_ps(right, right, _MM_SHUFFLE(2, 1, 0, 0)));
-    _mm_storel_pi(reinterpret_cast<__m64*>(&band.right.y1), _mm_movehl_ps(ys, ys));
+    const __m128 leftFirst = _mm_shuffle_ps(left, left, _MM_SHUFFLE(2, 1, 0, 0));
+    const __m128 rightFirst = _mm_shuffle_ps(right, right, _MM_SHUFFLE(2, 1, 0, 0));
+    const __m128 rightYs = _mm_movehl_ps(ys, ys);
+    for (EqBand* to : {&band, mirror}) {
+        if (!to) continue;
+        _mm_storeu_ps(&to->left.x, leftFirst);
+        _mm_storel_pi(reinterpret_cast<__m64*>(&to->left.y1), ys);
+        _mm_storeu_ps(&to->right.x, rightFirst);
+        _mm_storel_pi(reinterpret_cast<__m64*>(&to->right.y1), rightYs);
+    }
 }
 
 } // namespace

@@ -33,20 +33,28 @@ void processCascade(EqBand* bands, float* left, float* right, int32_t frames) {
     processCascade(bands, usableBandsOf(bands), left, right, frames);
 }
 
-void processCascade(EqBand* bands, UsableBands usable, float* left, float* right, int32_t frames) {
+void processCascade(EqBand* bands, UsableBands usable, float* left, float* right, int32_t frames,
+                    EqBand* mirror) {
     if (frames <= 0) return;
     if (usable == kAllBandsUsable) {
-        fastestKernel(bands, left, right, frames);
+        fastestKernel(bands, left, right, frames, mirror);
         return;
     }
     // Band after band, skipping the bands that are not usable.
-    for (int b = 0; b < kBandCount; ++b)
-        if (usable & (1u << b)) filterStereo(bands[b], left, right, frames);
+    for (int b = 0; b < kBandCount; ++b) {
+        if (!(usable & (1u << b))) continue;
+        filterStereo(bands[b], left, right, frames);
+        if (mirror) copyHistory(mirror[b], bands[b]);
+    }
 }
 
-void clearNonFiniteHistory(EqBand* bands, const float* left, const float* right, int32_t frames) {
+void clearNonFiniteHistory(EqBand* bands, const float* left, const float* right, int32_t frames,
+                           EqBand* mirror) {
     if (frames <= 0 || (std::isfinite(left[frames - 1]) && std::isfinite(right[frames - 1])))
         return;
-    for (int b = 0; b < kBandCount; ++b)
-        if (!hasFiniteHistory(bands[b])) bands[b].left = bands[b].right = ChannelHistory{};
+    for (int b = 0; b < kBandCount; ++b) {
+        if (hasFiniteHistory(bands[b])) continue;
+        bands[b].left = bands[b].right = ChannelHistory{};
+        if (mirror) copyHistory(mirror[b], bands[b]);
+    }
 }

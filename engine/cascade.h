@@ -18,8 +18,11 @@ UsableBands usableBandsOf(const EqBand* bands);
 void processCascade(EqBand* bands, float* left, float* right, int32_t frames);
 
 // The same for a caller that keeps the bands' usability up to date as it designs them, which
-// saves checking every band in every block; `usable` must equal usableBandsOf(bands).
-void processCascade(EqBand* bands, UsableBands usable, float* left, float* right, int32_t frames);
+// saves checking every band in every block; `usable` must equal usableBandsOf(bands). When
+// `mirror` is not null, every band's history is written to mirror[b] too, for a caller that
+// keeps a copy of the bands: cheaper than copying it afterwards.
+void processCascade(EqBand* bands, UsableBands usable, float* left, float* right, int32_t frames,
+                    EqBand* mirror = nullptr);
 
 // A NaN or infinity that came in with the audio would stay in a band's history and silence
 // every later block; finite input never leaves one there. Called after processCascade with the
@@ -27,4 +30,6 @@ void processCascade(EqBand* bands, UsableBands usable, float* left, float* right
 // value in a filtered band's history reaches the block's last output through every later band,
 // as no arithmetic turns it finite again, so a finite last frame needs no look at the bands
 // (the bands left out keep the clear history their design gave them).
-void clearNonFiniteHistory(EqBand* bands, const float* left, const float* right, int32_t frames);
+// The history of `mirror`, when given, is cleared band for band with that of `bands`.
+void clearNonFiniteHistory(EqBand* bands, const float* left, const float* right, int32_t frames,
+                           EqBand* mirror = nullptr);

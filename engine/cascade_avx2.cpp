@@ -12,7 +12,7 @@
 
 namespace {
 template <int... Frames> constexpr auto shortKernels(std::integer_sequence<int, Frames...>) {
-    using Run = void (*)(EqBand*, float*, float*);
+    using Run = void (*)(EqBand*, float*, float*, EqBand*);
     return std::array<Run, sizeof...(Frames)>{ShortCascade<Fma128Lanes, Frames + 1>::run...};
 }
 
@@ -20,16 +20,16 @@ template <int... Frames> constexpr auto shortKernels(std::integer_sequence<int, 
 constexpr auto kShortKernels = shortKernels(std::make_integer_sequence<int, kShortBlockFrames>());
 } // namespace
 
-void shortCascadeFma(EqBand* bands, float* left, float* right, int32_t frames) {
-    kShortKernels[frames - 1](bands, left, right);
+void shortCascadeFma(EqBand* bands, float* left, float* right, int32_t frames, EqBand* mirror) {
+    kShortKernels[frames - 1](bands, left, right, mirror);
 }
 
-void cascadeAvx2(EqBand* bands, float* left, float* right, int32_t frames) {
+void cascadeAvx2(EqBand* bands, float* left, float* right, int32_t frames, EqBand* mirror) {
     if (frames <= kShortBlockFrames) {
-        shortCascadeFma(bands, left, right, frames);
+        shortCascadeFma(bands, left, right, frames, mirror);
         return;
     }
-    SkewedCascade<Avx2Lanes>::run(bands, left, right, frames);
+    SkewedCascade<Avx2Lanes>::run(bands, left, right, frames, mirror);
     // Clear the upper register halves before any caller's SSE code runs: on many processors
     // dirty upper halves slow down every later SSE instruction of the process.
     _mm256_zeroupper();

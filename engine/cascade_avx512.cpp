@@ -9,12 +9,12 @@
 #include "engine/lanes_avx2.h"
 #include "engine/skewed_cascade.h"
 
-void cascadeAvx512(EqBand* bands, float* left, float* right, int32_t frames) {
+void cascadeAvx512(EqBand* bands, float* left, float* right, int32_t frames, EqBand* mirror) {
     if (frames <= kShortBlockFrames) {
-        shortCascadeFma(bands, left, right, frames);
+        shortCascadeFma(bands, left, right, frames, mirror);
         return;
     }
-    SkewedCascade<Avx2Lanes>::run(bands, left, right, frames);
+    SkewedCascade<Avx2Lanes>::run(bands, left, right, frames, mirror);
     // Clear the upper register halves before any caller's SSE code runs: on many processors
     // dirty upper halves slow down every later SSE instruction of the process.
     _mm256_zeroupper();

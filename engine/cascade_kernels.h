@@ -6,8 +6,10 @@
 #include "engine/eq_band.h"
 
 // Filters both channels in place through all ten bands, exactly as band after band would.
-// Every band must be usable (see isUsableBand) and frames at least 1.
-using CascadeKernel = void (*)(EqBand* bands, float* left, float* right, int32_t frames);
+// Every band must be usable (see isUsableBand) and frames at least 1. When `mirror` is not
+// null, each band's history is written to mirror[b] as well as to bands[b].
+using CascadeKernel = void (*)(EqBand* bands, float* left, float* right, int32_t frames,
+                               EqBand* mirror);
 
 enum class InstructionSet { Sse2, Avx2, Avx512 };
 
@@ -17,9 +19,9 @@ struct CascadeKernelEntry {
     CascadeKernel run;
 };
 
-void cascadeSse2(EqBand* bands, float* left, float* right, int32_t frames);
-void cascadeAvx2(EqBand* bands, float* left, float* right, int32_t frames);
-void cascadeAvx512(EqBand* bands, float* left, float* right, int32_t frames);
+void cascadeSse2(EqBand* bands, float* left, float* right, int32_t frames, EqBand* mirror);
+void cascadeAvx2(EqBand* bands, float* left, float* right, int32_t frames, EqBand* mirror);
+void cascadeAvx512(EqBand* bands, float* left, float* right, int32_t frames, EqBand* mirror);
 
 // Every kernel, baseline first.
 inline constexpr CascadeKernelEntry kCascadeKernels[] = {
@@ -34,7 +36,7 @@ inline constexpr int32_t kShortBlockFrames = 8;
 
 // The short blocks' cascade with fused multiply-add, for 1 to kShortBlockFrames frames. Built
 // with the AVX2 kernel and shared by the wider one.
-void shortCascadeFma(EqBand* bands, float* left, float* right, int32_t frames);
+void shortCascadeFma(EqBand* bands, float* left, float* right, int32_t frames, EqBand* mirror);
 
 // The kernel this process uses: the fastest one the processor runs, chosen once at load.
 CascadeKernel fastestCascadeKernel();

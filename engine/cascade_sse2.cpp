@@ -9,11 +9,13 @@ namespace {
 constexpr int32_t kSkewedMinFrames = 8;
 } // namespace
 
-void cascadeSse2(EqBand* bands, float* left, float* right, int32_t frames) {
+void cascadeSse2(EqBand* bands, float* left, float* right, int32_t frames, EqBand* mirror) {
     if (frames < kSkewedMinFrames) {
-        for (int b = 0; b < kBandCount; ++b)
+        for (int b = 0; b < kBandCount; ++b) {
             filterStereo(bands[b], left, right, frames);
+            if (mirror) copyHistory(mirror[b], bands[b]);
+        }
         return;
     }
-    SkewedCascade<Sse2Lanes>::run(bands, left, right, frames);
+    SkewedCascade<Sse2Lanes>::run(bands, left, right, frames, mirror);
 }

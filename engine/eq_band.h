@@ -38,6 +38,12 @@ void designBand(EqBand& band, float sampleRate);
 // Makes the band an exact pass-through with a clear history (a0 = b0 = 1, the rest 0).
 void makePassThrough(EqBand& band);
 
+// The history of both channels, from one band to another.
+inline void copyHistory(EqBand& to, const EqBand& from) {
+    to.left = from.left;
+    to.right = from.right;
+}
+
 // True when every history value of both channels is finite.
 bool hasFiniteHistory(const EqBand& band);
 

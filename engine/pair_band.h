@@ -39,7 +39,9 @@ template <typename Lanes> struct PairBand {
     }
 
     BandPairs pairs() const { return {b0, b1, b2, a1, a2, a0, x1, x2, y1, y2}; }
-    void store(EqBand& record) const { storeHistory(record, x1, x2, y1, y2); }
+    void store(EqBand& record, EqBand* mirror) const {
+        storeHistory(record, mirror, x1, x2, y1, y2);
+    }
 
     __m128d b0, b1, b2, a1, a2, a0, reciprocal;
     __m128d x1, x2, y1, y2;

@@ -27,7 +27,8 @@ namespace {
 template <typename Lanes, int kFrames> class ShortCascade {
   public:
     // Filters both channels of a block of kFrames frames in place; every band must be usable.
-    static void run(EqBand* bands, float* left, float* right) {
+    // Each band's history goes to `mirror` too unless that is null.
+    static void run(EqBand* bands, float* left, float* right, EqBand* mirror) {
         __m128d samples[kFrames]; // left and right, as band after band leaves them
 #pragma GCC unroll 64
         for (int i = 0; i < kFrames; ++i)
@@ -42,7 +43,7 @@ template <typename Lanes, int kFrames> class ShortCascade {
                 if (i < 0 || i >= kFrames) continue;
                 if (i == 0) band[k] = PairBand<Lanes>(bands[k]);
                 samples[i] = band[k].filter(samples[i]);
-                if (i == kFrames - 1) band[k].store(bands[k]);
+                if (i == kFrames - 1) band[k].store(bands[k], mirror ? mirror + k : nullptr);
                 if (k == kBandCount - 1) writeFrame(samples[i], left + i, right + i);
             }
         }

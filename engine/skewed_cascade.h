@@ -45,8 +45,9 @@ constexpr int kLastBandLag = kBandSkew * (kBandCount - 1); // samples band 9 run
 template <typename Lanes> class SkewedCascade {
   public:
     // Filters both channels in place through all ten bands; every band must be usable and the
-    // block at least one frame long.
-    static void run(EqBand* bands, float* left, float* right, int32_t frames) {
+    // block at least one frame long. Each band's history goes to `mirror` too unless that is
+    // null.
+    static void run(EqBand* bands, float* left, float* right, int32_t frames, EqBand* mirror) {
         SkewedCascade cascade(bands);
         const int32_t steps = frames + kLastBandLag;
         int32_t t = 0;
@@ -65,7 +66,7 @@ template <typename Lanes> class SkewedCascade {
         }
         for (; t < steps; ++t)
             cascade.edgeStep(t, left, right, frames);
-        cascade.store(bands);
+        cascade.store(bands, mirror);
     }
 
   private:
@@ -85,7 +86,7 @@ template <typename Lanes> class SkewedCascade {
     };
 
     explicit SkewedCascade(const EqBand* bands);
-    void store(EqBand* bands) const;
+    void store(EqBand* bands, EqBand* mirror) const;
 
     // One vector of outputs, rounded to single, from its input and history.
     static TARVIC_STEP Singles filter(const Coefficients& c, const History& h, Doubles x) {
@@ -220,14 +221,16 @@ template <typename Lanes> SkewedCascade<Lanes>::SkewedCascade(const EqBand* band
     }
 }
 
-template <typename Lanes> void SkewedCascade<Lanes>::store(EqBand* bands) const {
+template <typename Lanes> void SkewedCascade<Lanes>::store(EqBand* bands, EqBand* mirror) const {
     for (int v = 0; v < kVectors; ++v) {
         __m128d x1[kBandsPerVector], x2[kBandsPerVector], y1[kBandsPerVector], y2[kBandsPerVector];
         Lanes::toPairs(final[v].x1, x1), Lanes::toPairs(final[v].x2, x2);
         Lanes::toPairs(final[v].y1, y1), Lanes::toPairs(final[v].y2, y2);
         for (int i = 0; i < kBandsPerVector; ++i) {
             const int band = v * kBandsPerVector + i;
-            if (band < kBandCount) storeHistory(bands[band], x1[i], x2[i], y1[i], y2[i]);
+            if (band < kBandCount)
+                storeHistory(bands[band], mirror ? mirror + band : nullptr, x1[i], x2[i], y1[i],
+                             y2[i]);
         }
     }
 }

@@ -65,8 +65,9 @@ void Tarvic::process(float** inputs, float** outputs, int32_t frames) {
     const bool holdsBank = bankLock.tryLock();
     EqBand* bands = holdsBank ? rejoinBank() : audioBands.bandsWithoutBank();
     const UsableBands usable = holdsBank ? currentUsableBands : audioBands.usableWithoutBank();
-    processCascade(bands, usable, outputs[0], outputs[1], frames);
-    clearNonFiniteHistory(bands, outputs[0], outputs[1], frames);
+    EqBand* mirror = holdsBank ? audioBands.historyMirror() : nullptr;
+    processCascade(bands, usable, outputs[0], outputs[1], frames, mirror);
+    clearNonFiniteHistory(bands, outputs[0], outputs[1], frames, mirror);
     if (holdsBank) {
         audioBands.keep(bands, usable);
         bankLock.unlock();

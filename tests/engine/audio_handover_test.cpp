@@ -24,7 +24,7 @@ class HeldTarvic : public Tarvic {
 
 struct Step {
     enum Kind { Block, HoldBank, FreeBank, SetParameter, SelectProgram } kind;
-    int32_t index = 0;
+    int32_t index = 0; // a block's length when not 0
     float value = 0.0f;
 };
 
@@ -44,7 +44,9 @@ Outcome run(const std::vector<Step>& steps, bool holdWhenAsked) {
     for (const Step& step : steps) {
         switch (step.kind) {
         case Step::Block: {
-            auto left = testSignal(300 + 64 * blocks, 0), right = testSignal(300 + 64 * blocks, 1);
+            const size_t frames = step.index ? size_t(step.index) : 300;
+            auto left = testSignal(frames + 64 * blocks, 0);
+            auto right = testSignal(frames + 64 * blocks, 1);
             left.erase(left.begin(), left.begin() + 64 * blocks); // the signal goes on
             right.erase(right.begin(), right.begin() + 64 * blocks);
             float* channels[2] = {left.data(), right.data()};
@@ -97,6 +99,26 @@ TEST(AudioHandover, BlocksWithTheBankHeldContinueAsIfItWereFree) {
           {S::SetParameter, 13, 0.8f},
           {S::Block},
           {S::Block}},
+         -1},
+        {"a band designed between blocks that held the bank, then a held one",
+         {{S::Block},
+          {S::SetParameter, 4, 0.2f},
+          {S::Block},
+          {S::HoldBank},
+          {S::Block},
+          {S::FreeBank},
+          {S::Block}},
+         -1},
+        {"short blocks, a band designed between them",
+         {{S::Block, 5},
+          {S::SetParameter, 17, 0.6f},
+          {S::Block, 3},
+          {S::HoldBank},
+          {S::Block, 7},
+          {S::Block, 1},
+          {S::FreeBank},
+          {S::Block, 8},
+          {S::Block, 2}},
          -1},
         {"a program selected after a held block",
          {{S::Block},

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -30,7 +31,11 @@ struct Runner {
 
 // The cascade entry and every kernel this processor runs.
 std::vector<Runner> runners() {
-    std::vector<Runner> all = {{"processCascade", processCascade, true}};
+    const CascadeKernel cascade = [](EqBand* bands, float* left, float* right, int32_t frames,
+                                     EqBand* mirror) {
+        processCascade(bands, usableBandsOf(bands), left, right, frames, mirror);
+    };
+    std::vector<Runner> all = {{"processCascade", cascade, true}};
     for (const CascadeKernelEntry& kernel : kCascadeKernels)
         if (cpuRuns(kernel.isa)) all.push_back({kernel.name, kernel.run, false});
     return all;
@@ -84,9 +89,9 @@ void filterPlainly(Scene& scene) {
                          [](const EqBand& band) { return !isUsableBand(band); });
 }
 
-void filterWith(const Runner& runner, Scene& scene) {
+void filterWith(const Runner& runner, Scene& scene, EqBand* mirror = nullptr) {
     runner.run(scene.program.bands, scene.left.data(), scene.right.data(),
-               int32_t(scene.left.size()));
+               int32_t(scene.left.size()), mirror);
 }
 
 // Empty when both scenes hold the same bits, otherwise where they first differ.
@@ -115,7 +120,7 @@ void expectExactInBlocks(Scene scene, size_t block, const char* what) {
             const int32_t frames = int32_t(std::min(block, scene.left.size() - at));
             float* l = got.left.data() + at;
             float* r = got.right.data() + at;
-            runner.run(got.program.bands, l, r, frames);
+            runner.run(got.program.bands, l, r, frames, nullptr);
             plain::filterCascade(want.program.bands, want.left.data() + at, want.right.data() + at,
                                  frames);
         }
@@ -193,7 +198,7 @@ TEST(CascadeExactness, AnySplitOfABlockMatchesTheWholeBlock) {
                 if (piece == 0 && !runner.takesEmptyBlocks) piece = 1;
                 piece = std::min(piece, 4096 - at);
                 runner.run(got.program.bands, got.left.data() + at, got.right.data() + at,
-                           int32_t(piece));
+                           int32_t(piece), nullptr);
                 pieces.push_back(piece);
                 at += piece;
             }
@@ -314,6 +319,31 @@ TEST(CascadeExactness, SumsBesideARoundingPointTakeTheTrueQuotient) {
             // Whole, and in blocks short enough for the short blocks' cascade.
             for (size_t block : {scene.left.size(), size_t(3), size_t(8)})
                 expectExactInBlocks(scene, block, range.what);
+        }
+    }
+}
+
+// Given a mirror, every runner writes each band's history there exactly as into the bands, and
+// nothing else of the mirror; the cascade entry leaves a band it does not filter alone there.
+TEST(CascadeExactness, AMirrorTakesEveryFilteredBandsHistory) {
+    std::mt19937 rng(37);
+    for (const Runner& runner : runners()) {
+        for (int frames : {1, 2, 3, 5, 8, 9, 20, 37, 300}) {
+            Scene scene = randomScene(rng, size_t(frames));
+            if (runner.takesEmptyBlocks) scene.program.bands[4].a0 = 0.0f; // not usable
+            TarvicProgram mirror = randomProgram(rng);
+            const TarvicProgram before = mirror;
+            filterWith(runner, scene, mirror.bands);
+            for (int b = 0; b < kBandCount; ++b) {
+                const EqBand& got = mirror.bands[b];
+                const EqBand& want =
+                    b == 4 && runner.takesEmptyBlocks ? before.bands[b] : scene.program.bands[b];
+                const std::string where = runner.name + ", " + std::to_string(frames) +
+                                          " frames, band " + std::to_string(b);
+                EXPECT_EQ(0, std::memcmp(&got.left, &want.left, 2 * sizeof(ChannelHistory)))
+                    << where;
+                EXPECT_EQ(0, std::memcmp(&got, &before.bands[b], offsetof(EqBand, left))) << where;
+            }
         }
     }
 }
