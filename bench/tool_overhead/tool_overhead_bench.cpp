@@ -6,7 +6,7 @@
 // `wall_ratio` are tool over effect, over all runs; `fastest_cpu_ratio` and `fastest_wall_ratio`
 // compare the fastest run of each; `median_pair_cpu_ratio` and `median_pair_wall_ratio` are the
 // median of the ratios of the two runs of each iteration, made one right after the other. The aim
-// is at most 1.5.
+// is at most 1.2 by the wall clock.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <spawn.h>
