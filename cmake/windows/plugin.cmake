@@ -1,0 +1,16 @@
+# The plug-in for Windows: tarvic.dll, exporting VSTPluginMain and main only (tarvic.def), with
+# the pictures as resources and the load hook that tells the back end its module. It carries its
+# own C and C++ runtime and thread library, so it needs nothing but Windows' own libraries.
+enable_language(RC)
+include(${CMAKE_CURRENT_LIST_DIR}/resources.cmake)
+
+add_library(tarvic MODULE
+  host/exported_entry.cpp
+  platform/win32/load_hook.cpp
+  cmake/windows/tarvic.def)
+set_target_properties(tarvic PROPERTIES PREFIX "" OUTPUT_NAME tarvic SUFFIX ".dll"
+  TARVIC_PLATFORM_BACKEND tarvic_platform_win32)
+target_include_directories(tarvic PRIVATE ${platform_LAYER_ROOT})
+target_link_libraries(tarvic PRIVATE tarvic_core)
+target_link_options(tarvic PRIVATE -static -Wl,--no-undefined)
+tarvic_windows_resources(tarvic)
