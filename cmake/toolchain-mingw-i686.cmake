@@ -4,3 +4,8 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(TARVIC_MINGW_TRIPLE i686-w64-mingw32)
 include(${CMAKE_CURRENT_LIST_DIR}/windows/mingw_common.cmake)
+
+# The engine's baseline kernel is SSE2, as on x86-64, and the arithmetic stays in SSE registers
+# so that results are rounded where they are on x86-64, not at the x87 unit's extended precision.
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
