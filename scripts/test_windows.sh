@@ -46,7 +46,8 @@ for program in "$build"/tests/windows/*.exe; do
   if (cd "$build" && "$wine" "$program" --gtest_brief=1) >"$log" 2>&1; then :; else status=1; fi
   grep -vE '^\s*$' "$log" | tail -n 25
   p=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$log" | tail -n1)
-  f=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below:.*/\1/p' "$log" | tail -n1)
+  f=$(grep -cE '^\[  FAILED  \] [A-Za-z0-9_/]+\.[A-Za-z0-9_/]+( |$)' "$log" || true)
+  ((f > 0)) || f=
   if [[ -z $p && -z $f ]]; then f=1; status=1; echo "$name: no test result (crashed?)"; fi
   passed=$((passed + ${p:-0}))
   failed=$((failed + ${f:-0}))

@@ -66,11 +66,11 @@ class ControlsWindowTest : public ::testing::Test {
         windows_test::pumpFor(20);
     }
 
-    // Wine takes the modifiers from the X server whenever the pointer moves, which forgets a
-    // Shift that only SendInput pressed; a held Shift is therefore pressed again after each move.
+    // A held Shift is pressed again after each move: wine forgets it when the pointer moves.
     void apply(const Step& step) {
         windows_test::movePointer(kParentX + step.h, kParentY + step.v);
-        if (step.shift || shiftHeld) windows_test::pressKey(VK_SHIFT, step.shift);
+        if (step.shift) windows_test::holdKey(VK_SHIFT);
+        if (!step.shift && shiftHeld) windows_test::pressKey(VK_SHIFT, false);
         shiftHeld = step.shift;
         if (step.left != held) {
             windows_test::pressButton(step.left);
@@ -155,8 +155,7 @@ TEST_F(ControlsWindowTest, WheelNotchesStepTheControlUnderThePointer) {
     EXPECT_NEAR(knob->getValue(), 0.3f, 1e-6f);
     log.clear();
     windows_test::movePointer(kParentX + 45, kParentY + 300);
-    windows_test::pumpFor(50); // the move reaches wine's X side before Shift goes down
-    windows_test::pressKey(VK_SHIFT, true);
+    windows_test::holdKey(VK_SHIFT);
     windows_test::turnWheel(-120);
     const bool stepped = windows_test::pumpUntil([&] { return log.size() == 3; });
     windows_test::pressKey(VK_SHIFT, false);

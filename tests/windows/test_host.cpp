@@ -78,6 +78,17 @@ void movePointer(int x, int y) {
     SetCursorPos(x, y);
 }
 
+void holdKey(WORD virtualKey) {
+    const auto down = [virtualKey] { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; };
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        pressKey(virtualKey, true);
+        pumpFor(20);
+        if (!down()) continue;
+        pumpFor(20);
+        if (down()) return;
+    }
+}
+
 void pressButton(bool down) {
     INPUT input{};
     input.type = INPUT_MOUSE;

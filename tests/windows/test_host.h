@@ -21,6 +21,10 @@ bool pumpUntil(const std::function<bool()>& done, int milliseconds = 3000);
 
 // Real input, as the user's mouse and keyboard give it: the pointer in screen coordinates.
 void movePointer(int x, int y);
+// Presses a key and keeps it down. Under wine a pointer move comes back from the X server a
+// little later and resets the modifiers to the server's, which never saw a key that SendInput
+// pressed; so the key is pressed again until it has stayed down through the thread's messages.
+void holdKey(WORD virtualKey);
 void pressButton(bool down); // the primary button
 void pressKey(WORD virtualKey, bool down);
 void typeText(const char* text); // characters as the keyboard would type them
