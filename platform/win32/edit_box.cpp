@@ -6,12 +6,14 @@
 // box's own procedure. The box's state therefore outlives the window until the procedure has
 // returned, the message that ended the edit does not reach the control any more, and nothing
 // is reported once the owner has asked for the box to go (destroying it moves the focus away,
-// which would report the loss of focus a second time).
+// which would report the loss of focus a second time). The control is a wide-character one, so
+// that its text is Windows-1252 whatever the system's code page.
 #include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "platform/win32/window_state.h"
+#include "platform/win32/windows1252.h"
 
 namespace platform {
 
@@ -34,7 +36,7 @@ namespace {
 constexpr int32_t kMaxTextLength = 255;
 
 EditBox* boxOf(HWND handle) {
-    return reinterpret_cast<EditBox*>(GetWindowLongPtrA(handle, GWLP_USERDATA));
+    return reinterpret_cast<EditBox*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
 }
 
 void report(EditBox* box, EditBoxEvent event) {
@@ -49,14 +51,14 @@ void freeBox(EditBox* box) {
 
 LRESULT CALLBACK editBoxProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     EditBox* box = boxOf(handle);
-    if (!box) return DefWindowProcA(handle, message, wParam, lParam);
+    if (!box) return DefWindowProcW(handle, message, wParam, lParam);
     if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS;
     ++box->depth;
     if (message == WM_KILLFOCUS) report(box, EditBoxEvent::FocusLost);
     if (message == WM_KEYDOWN && wParam == VK_RETURN) report(box, EditBoxEvent::Enter);
     LRESULT result = 0;
     if (box->handle)
-        result = CallWindowProcA(box->controlProcedure, handle, message, wParam, lParam);
+        result = CallWindowProcW(box->controlProcedure, handle, message, wParam, lParam);
     if (message == WM_NCDESTROY) box->handle = nullptr;
     if (--box->depth == 0 && box->endRequested) freeBox(box);
     return result;
@@ -93,7 +95,7 @@ EditBox* createEditBox(Window* parent, const Rect& area, const char* text,
                        const EditBoxStyle& style, EditBoxHandler handler, void* owner) {
     if (!parent || !parent->handle) return nullptr;
     const DWORD windowStyle = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | alignmentStyle(style.align);
-    HWND handle = CreateWindowExA(0, "EDIT", "", windowStyle, area.left, area.top,
+    HWND handle = CreateWindowExW(0, L"EDIT", L"", windowStyle, area.left, area.top,
                                   area.right - area.left, area.bottom - area.top, parent->handle,
                                   nullptr, win32_detail::moduleInstance(), nullptr);
     if (!handle) return nullptr;
@@ -114,16 +116,16 @@ EditBox* createEditBox(Window* parent, const Rect& area, const char* text,
     }
     char kept[kMaxTextLength + 1] = "";
     if (text) std::strncpy(kept, text, kMaxTextLength);
-    SetWindowTextA(handle, kept);
-    SetWindowLongPtrA(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(box));
-    SendMessageA(handle, WM_SETFONT, reinterpret_cast<WPARAM>(box->font), TRUE);
-    SendMessageA(handle, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
-    SendMessageA(handle, EM_SETSEL, 0, -1);
-    SendMessageA(handle, EM_LIMITTEXT, kMaxTextLength, 0);
+    SetWindowTextW(handle, win32_detail::fromWindows1252(kept).c_str());
+    SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(box));
+    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(box->font), TRUE);
+    SendMessageW(handle, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+    SendMessageW(handle, EM_SETSEL, 0, -1);
+    SendMessageW(handle, EM_LIMITTEXT, kMaxTextLength, 0);
     box->focusBefore = SetFocus(handle);
     // The previous procedure is a pointer and is kept whole.
     box->controlProcedure = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&editBoxProcedure)));
+        SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&editBoxProcedure)));
     return box;
 }
 
@@ -131,7 +133,12 @@ void editBoxText(EditBox* box, char* text, size_t size) {
     if (!text || size == 0) return;
     text[0] = '\0';
     if (!box || !box->handle) return;
-    GetWindowTextA(box->handle, text, static_cast<int>(std::min<size_t>(size, 0x7FFFFFFF)));
+    wchar_t wide[kMaxTextLength + 1] = L"";
+    GetWindowTextW(box->handle, wide, kMaxTextLength + 1);
+    const std::string narrow = win32_detail::toWindows1252(wide);
+    const size_t kept = std::min(narrow.size(), size - 1);
+    std::memcpy(text, narrow.data(), kept);
+    text[kept] = '\0';
 }
 
 // The focus goes back to where it was before the box took it, if the box still holds it.
@@ -151,7 +158,7 @@ namespace win32_detail {
 
 EditBox* editBoxOf(HWND control) {
     if (!control || !IsWindow(control)) return nullptr;
-    const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(control, GWLP_WNDPROC));
+    const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC));
     return procedure == &editBoxProcedure ? boxOf(control) : nullptr;
 }
 

@@ -2,6 +2,7 @@
 // leaves out its end pixel, a filled rectangle leaves out its right column and bottom row, text
 // in a rectangle is clipped to it).
 #include "platform/win32/win32.h"
+#include "platform/win32/windows1252.h"
 
 namespace platform {
 
@@ -27,7 +28,8 @@ void drawText(Device* device, const char* text, const Rect& area, TextAlign alig
     if (align == TextAlign::Centre) format |= DT_CENTER;
     if (align == TextAlign::Right) format |= DT_RIGHT;
     RECT r = win32_detail::rect(area);
-    DrawTextA(dc(device), text, -1, &r, format);
+    const std::wstring wide = win32_detail::fromWindows1252(text);
+    DrawTextW(dc(device), wide.c_str(), static_cast<int>(wide.size()), &r, format);
 }
 
 void copyPixels(Device* destination, const Rect& area, Device* source, Point sourceOrigin) {

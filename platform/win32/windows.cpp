@@ -61,14 +61,21 @@ void releaseWindowDevice(Window* window, Device* device) {
     if (window && window->handle && device) ReleaseDC(window->handle, dc(device));
 }
 
-// One paint message of the calling thread, taken out of the queue and handled.
-void dispatchOnePendingPaint() {
+// The window's own paint message, if it waits, taken out of the queue and handled. Other
+// windows' paints wait for the host's loop.
+void dispatchOnePendingPaint(Window* window) {
+    if (!window || !window->handle) return;
     MSG message;
-    if (PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&message);
+    if (PeekMessageA(&message, window->handle, WM_PAINT, WM_PAINT, PM_REMOVE))
+        DispatchMessageA(&message);
 }
 
-// The host's message loop delivers our windows' messages.
-void dispatchPendingEvents() {}
+// The host's message loop delivers our windows' messages, the edit box's included.
+void dispatchPendingEvents(Window*) {}
+
+// A window destroyed from outside hears of it at once: the system sends the destroy message
+// while the host destroys its window.
+void dispatchPendingDestruction(Window*) {}
 
 namespace win32_detail {
 
