@@ -43,7 +43,12 @@ for program in "$build"/tests/windows/*.exe; do
   name=$(basename "$program" .exe)
   echo "== $name"
   log="$build/tests/windows/$name.log"
-  if (cd "$build" && "$wine" "$program" --gtest_brief=1) >"$log" 2>&1; then :; else status=1; fi
+  # A program that hangs (a tracking loop waiting for a release that never comes) is stopped.
+  if (cd "$build" && timeout -k 10 300 "$wine" "$program" --gtest_brief=1) >"$log" 2>&1; then
+    :
+  else
+    status=1
+  fi
   grep -vE '^\s*$' "$log" | tail -n 25
   p=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$log" | tail -n1)
   f=$(grep -cE '^\[  FAILED  \] [A-Za-z0-9_/]+\.[A-Za-z0-9_/]+( |$)' "$log" || true)
