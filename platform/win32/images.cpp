@@ -28,6 +28,14 @@ bool drawable(Device* device, const Rect& area, const Image* image) {
     return device && image && area.right > area.left && area.bottom > area.top;
 }
 
+// Blends and keyed copies draw nothing at all when their source passes an edge of the image.
+// AlphaBlend refuses such a copy itself; not every TransparentBlt does, so both are checked here.
+bool insideImage(const Image* image, const Rect& area, Point origin) {
+    return origin.x >= 0 && origin.y >= 0 &&
+           origin.x + (area.right - area.left) <= imageWidth(image) &&
+           origin.y + (area.bottom - area.top) <= imageHeight(image);
+}
+
 // The mask way of a colour-keyed copy, for a system without TransparentBlt: a 1-bit mask marks
 // the key's pixels, and three raster operations leave the target's pixels there.
 void copyKeyedThroughMask(HDC target, const Rect& area, HDC source, Point origin, Colour key) {
@@ -108,7 +116,7 @@ void drawImage(Device* device, const Rect& area, Image* image, Point sourceOrigi
 void blendImage(Device* device, const Rect& area, Image* image, Point sourceOrigin,
                 uint8_t constantAlpha, bool perPixelAlpha) {
     const auto blend = win32_detail::imageFunctions().alphaBlend;
-    if (!drawable(device, area, image) || !blend) return;
+    if (!drawable(device, area, image) || !blend || !insideImage(image, area, sourceOrigin)) return;
     const BLENDFUNCTION how{AC_SRC_OVER, 0, constantAlpha,
                             static_cast<BYTE>(perPixelAlpha ? AC_SRC_ALPHA : 0)};
     const int32_t width = area.right - area.left, height = area.bottom - area.top;
@@ -120,7 +128,7 @@ void blendImage(Device* device, const Rect& area, Image* image, Point sourceOrig
 
 void drawImageKeyed(Device* device, const Rect& area, Image* image, Point sourceOrigin,
                     Colour key) {
-    if (!drawable(device, area, image)) return;
+    if (!drawable(device, area, image) || !insideImage(image, area, sourceOrigin)) return;
     const int32_t width = area.right - area.left, height = area.bottom - area.top;
     const auto keyed = win32_detail::imageFunctions().transparentBlt;
     withImageContext(device, image, [&](HDC source) {
