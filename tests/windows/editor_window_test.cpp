@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,15 +25,30 @@ using Entry = void* (*)(Callback);
 using Dispatch = intptr_t (*)(void*, int32_t, int32_t, intptr_t, void*, float);
 
 constexpr int kWidth = 673, kHeight = 708;
+constexpr int kHostX = 60, kHostY = 40;
 
 struct Request {
     int32_t code, index;
+    float option;
 };
 std::vector<Request> requests;
+// What the host does when the editor asks for idle time from inside a control's tracking loop:
+// the next step of the user's gesture.
+std::function<void()> onHostIdle;
 
-intptr_t host(void*, int32_t code, int32_t index, intptr_t, void*, float) {
-    requests.push_back({code, index});
-    return code == 1 ? 2400 : 0;
+constexpr int32_t kAutomate = 0, kVersion = 1, kIdle = 3, kBeginEdit = 43, kEndEdit = 44;
+
+intptr_t host(void*, int32_t code, int32_t index, intptr_t, void*, float option) {
+    requests.push_back({code, index, option});
+    if (code == kIdle && onHostIdle) onHostIdle();
+    return code == kVersion ? 2400 : 0;
+}
+
+std::vector<Request> editRequests() {
+    std::vector<Request> edits;
+    for (const Request& r : requests)
+        if (r.code == kAutomate || r.code == kBeginEdit || r.code == kEndEdit) edits.push_back(r);
+    return edits;
 }
 
 Dispatch dispatcher(void* record) {
@@ -66,6 +82,16 @@ windows_test::Pixels readPicture(const std::string& path, bool premultiply) {
     return pixels;
 }
 
+// Writes 0xAARRGGBB pixels as a PNG file.
+void writePicture(const std::string& path, const windows_test::Pixels& pixels) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(pixels.width);
+    image.height = static_cast<png_uint_32>(pixels.height);
+    image.format = PNG_FORMAT_BGRA;
+    png_image_write_to_file(&image, path.c_str(), 0, pixels.argb.data(), 0, nullptr);
+}
+
 int channelDifference(uint32_t a, uint32_t b) {
     int largest = 0;
     for (int shift : {0, 8, 16}) {
@@ -89,10 +115,43 @@ class EditorWindowTest : public ::testing::Test {
             reinterpret_cast<void*>(GetProcAddress(library, "VSTPluginMain")));
         record = entry(&host);
         ASSERT_NE(nullptr, record);
-        hostWindow = windows_test::createHostWindow(60, 40, kWidth, kHeight);
+        hostWindow = windows_test::createHostWindow(kHostX, kHostY, kWidth, kHeight);
         ASSERT_NE(nullptr, hostWindow);
     }
+    // A press at (x, y) of the editor, then one step of `moves` at each idle request the
+    // control's tracking loop makes, then the release; pumps until the host hears the end.
+    void gesture(int x, int y, std::vector<POINT> moves) {
+        size_t next = 0;
+        onHostIdle = [&] {
+            if (next < moves.size()) {
+                windows_test::movePointer(kHostX + moves[next].x, kHostY + moves[next].y);
+                ++next;
+            } else {
+                windows_test::pressButton(false);
+            }
+        };
+        windows_test::movePointer(kHostX + x, kHostY + y);
+        windows_test::pumpFor(30);
+        requests.clear();
+        windows_test::pressButton(true);
+        windows_test::pumpUntil([] {
+            for (const Request& r : requests)
+                if (r.code == kEndEdit) return true;
+            return false;
+        });
+        onHostIdle = nullptr;
+        windows_test::pressButton(false);
+        windows_test::pumpFor(30);
+    }
+    float parameter(int32_t index) {
+        using Get = float (*)(void*, int32_t);
+        Get get;
+        std::memcpy(&get, static_cast<uint8_t*>(record) + 32, sizeof get);
+        return get(record, index);
+    }
     void TearDown() override {
+        onHostIdle = nullptr;
+        windows_test::pressButton(false);
         if (record) dispatch(1);
         if (hostWindow) DestroyWindow(hostWindow);
         windows_test::pumpFor(20);
@@ -198,13 +257,20 @@ TEST_F(EditorWindowTest, TheWindowShowsWhatTheHeadlessRenderingShows) {
     ASSERT_EQ(kWidth, shown.width);
     ASSERT_EQ(kHeight, shown.height);
     int differing = 0, largest = 0;
+    windows_test::Pixels differences = expected;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             const int d = channelDifference(shown.at(x, y), expected.at(x, y));
             if (d > 2) ++differing;
             if (d > largest) largest = d;
+            const size_t i = static_cast<size_t>(y) * kWidth + x;
+            differences.argb[i] =
+                d > 2 ? 0xFFFF0000u : (0xFF000000u | (expected.argb[i] >> 2 & 0x3F3F3F));
         }
     }
+    // For a look: the window as shown, and the reference dimmed with the differences in red.
+    writePicture("editor_window.png", shown);
+    writePicture("editor_window_diff.png", differences);
     std::printf("editor picture: %d of %d pixels differ by more than 2 (largest %d) from %s\n",
                 differing, kWidth * kHeight, largest, TARVIC_EDITOR_REFERENCE);
     EXPECT_LE(differing, kWidth * kHeight * 15 / 1000);
@@ -252,8 +318,77 @@ TEST_F(EditorWindowTest, AHostThatDestroysItsWindowFirstCanStillIdleAndClose) {
     dispatch(15);
     EXPECT_FALSE(classRegistered());
     // A new window and a new open work as the first did.
-    hostWindow = windows_test::createHostWindow(60, 40, kWidth, kHeight);
+    hostWindow = windows_test::createHostWindow(kHostX, kHostY, kWidth, kHeight);
     openEditor();
     EXPECT_NE(nullptr, editorWindowOf(hostWindow));
     dispatch(15);
+}
+
+// The first gain slider's handle (0 dB, at about (32, 250)) dragged to the top of its track: the
+// host hears begin-edit, automation of parameter 0 and end-edit, and the parameter is at its top.
+TEST_F(EditorWindowTest, DraggingAGainSliderAutomatesItsParameter) {
+    openEditor();
+    gesture(32, 250, {{32, 250}, {32, 200}, {32, 150}, {32, 120}});
+    const std::vector<Request> edits = editRequests();
+    ASSERT_GE(edits.size(), 3u);
+    EXPECT_EQ(kBeginEdit, edits.front().code);
+    EXPECT_EQ(0, edits.front().index);
+    EXPECT_EQ(kEndEdit, edits.back().code);
+    EXPECT_EQ(0, edits.back().index);
+    const Request& last = edits[edits.size() - 2];
+    EXPECT_EQ(kAutomate, last.code);
+    EXPECT_EQ(0, last.index);
+    EXPECT_EQ(1.0f, parameter(0));
+    EXPECT_EQ(parameter(0), last.option);
+}
+
+// A press on the top of the first centre-frequency knob (centre about (32, 493)) turns it, in the
+// default circular mode, to the middle of its range.
+TEST_F(EditorWindowTest, PressingAKnobTurnsItToThePointer) {
+    openEditor();
+    gesture(32, 473, {{32, 473}});
+    const std::vector<Request> edits = editRequests();
+    ASSERT_GE(edits.size(), 3u);
+    EXPECT_EQ(kBeginEdit, edits.front().code);
+    EXPECT_EQ(20, edits.front().index);
+    EXPECT_EQ(kEndEdit, edits.back().code);
+    EXPECT_NEAR(0.5f, parameter(20), 0.02f);
+    EXPECT_EQ(parameter(20), edits[edits.size() - 2].option);
+}
+
+// A click on the first gain field opens the EDIT control over it; "6" and Enter set the gain to
+// +6 dB: the normalised (6 + 36) / 60.
+TEST_F(EditorWindowTest, TypingIntoAValueFieldSetsItsParameter) {
+    openEditor();
+    HWND editor = editorWindowOf(hostWindow);
+    windows_test::movePointer(kHostX + 33, kHostY + 423);
+    windows_test::pumpFor(30);
+    requests.clear();
+    windows_test::pressButton(true); // held while the press is handled: the field reads it
+    windows_test::pumpFor(50);
+    windows_test::pressButton(false);
+    HWND field = nullptr;
+    ASSERT_TRUE(windows_test::pumpUntil([&] {
+        field = FindWindowExA(editor, nullptr, "Edit", nullptr);
+        return field != nullptr;
+    }));
+    EXPECT_EQ(field, GetFocus());
+    windows_test::typeText("6");
+    windows_test::pressKey(VK_RETURN, true);
+    windows_test::pressKey(VK_RETURN, false);
+    ASSERT_TRUE(windows_test::pumpUntil([&] { return !IsWindow(field); }));
+    for (int i = 0; i < 3; ++i) { // the end of the edit may wait for the next idle
+        windows_test::pumpFor(20);
+        dispatch(19);
+    }
+    EXPECT_FLOAT_EQ(0.7f, parameter(0));
+    bool automated = false, began = false, ended = false;
+    for (const Request& r : editRequests()) {
+        automated = automated || (r.code == kAutomate && r.index == 0 && r.option == parameter(0));
+        began = began || (r.code == kBeginEdit && r.index == 0);
+        ended = ended || (r.code == kEndEdit && r.index == 0);
+    }
+    EXPECT_TRUE(began);
+    EXPECT_TRUE(automated);
+    EXPECT_TRUE(ended);
 }
