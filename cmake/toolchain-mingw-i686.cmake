@@ -7,5 +7,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/windows/mingw_common.cmake)
 
 # The engine's baseline kernel is SSE2, as on x86-64, and the arithmetic stays in SSE registers
 # so that results are rounded where they are on x86-64, not at the x87 unit's extended precision.
-set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
-set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
+# 32-bit Windows callers keep the stack only 4-byte aligned, where GCC would assume 16: told so,
+# a function that keeps SSE values on the stack aligns its own frame.
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse -mincoming-stack-boundary=2")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse -mincoming-stack-boundary=2")
