@@ -11,7 +11,32 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-i686-linux-gnu
   clang libclang-rt-14-dev clang-format
+  g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev wine64 dpkg-dev
 )
+
+sudo_cmd=()
+if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+
+# The Windows builds compile Debian's own libpng source package (scripts/fetch_libpng.sh), which
+# apt-get source fetches only with a deb-src entry: one is added for the Debian archive the
+# machine already uses, with the same addresses, suites and keys.
+add_debian_sources() {
+  local list=/etc/apt/sources.list.d/tarvic-deb-src
+  if grep -rqsE '^(Types:.*deb-src|deb-src[[:space:]])' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    return 1
+  fi
+  if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
+    sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      "${sudo_cmd[@]}" tee "$list.sources" >/dev/null
+  elif grep -qsE '^deb[[:space:]]' /etc/apt/sources.list; then
+    sed -nE 's/^deb([[:space:]])/deb-src\1/p' /etc/apt/sources.list |
+      "${sudo_cmd[@]}" tee "$list.list" >/dev/null
+  else
+    echo "setup: no Debian archive entry found to add deb-src for" >&2
+    return 1
+  fi
+  echo "setup: added deb-src entries for Debian's archive ($list)" >&2
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,12 +44,14 @@ for p in "${packages[@]}"; do
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
 
+sources_added=false
+if add_debian_sources; then sources_added=true; fi
+
 if ((${#missing[@]} == 0)); then
+  if $sources_added; then "${sudo_cmd[@]}" apt-get update -qq; fi
   exit 0
 fi
 
-sudo_cmd=()
-if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
 echo "setup: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq

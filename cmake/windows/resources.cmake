@@ -1,0 +1,18 @@
+# The pictures as Windows resources: a resource script made from resources/resources.list
+# (number, type, file), compiled by windres into the module that `target` builds.
+function(tarvic_windows_resources target)
+  set(list_file "${PROJECT_SOURCE_DIR}/resources/resources.list")
+  set(script "${PROJECT_BINARY_DIR}/resources/tarvic_resources.rc")
+  file(STRINGS "${list_file}" lines REGEX "^[0-9]")
+  set(text "// Made by the build from resources/resources.list.\n")
+  set(pictures "")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "^([0-9]+)[ \t]+([A-Za-z0-9_]+)[ \t]+(.+)$" parsed "${line}")
+    set(file "${PROJECT_SOURCE_DIR}/resources/${CMAKE_MATCH_3}")
+    string(APPEND text "${CMAKE_MATCH_1} ${CMAKE_MATCH_2} \"${file}\"\n")
+    list(APPEND pictures "${file}")
+  endforeach()
+  file(CONFIGURE OUTPUT "${script}" CONTENT "${text}" @ONLY)
+  target_sources(${target} PRIVATE "${script}")
+  set_property(SOURCE "${script}" APPEND PROPERTY OBJECT_DEPENDS ${pictures} "${list_file}")
+endfunction()
