@@ -26,8 +26,13 @@ display_file=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s $display_file ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$display_file")"
+display=$(head -n1 "$display_file")
 rm -f "$display_file"
+if [[ -z $display ]]; then
+  echo "test_windows: Xvfb did not start" >&2
+  exit 1
+fi
+export DISPLAY=":$display"
 
 if [[ ! -f $WINEPREFIX/system.reg ]]; then
   echo "test_windows: creating the wine prefix $WINEPREFIX" >&2
@@ -44,12 +49,19 @@ for program in "$build"/tests/windows/*.exe; do
   echo "== $name"
   log="$build/tests/windows/$name.log"
   # A program that hangs (a tracking loop waiting for a release that never comes) is stopped.
-  if (cd "$build" && timeout -k 10 300 "$wine" "$program" --gtest_brief=1) >"$log" 2>&1; then
-    :
-  else
-    status=1
-  fi
-  grep -vE '^\s*$' "$log" | tail -n 25
+  # One that printed nothing at all never reached its tests (wine did not start it): it is
+  # started once more, and says so.
+  for attempt in 1 2; do
+    if (cd "$build" && timeout -k 10 300 "$wine" "$program" --gtest_brief=1) >"$log" 2>&1; then
+      program_status=0
+    else
+      program_status=1
+    fi
+    [[ -s $log || $attempt == 2 ]] && break
+    echo "$name: wine printed nothing; starting it again"
+  done
+  ((program_status == 0)) || status=1
+  grep -vE '^\s*$' "$log" | tail -n 25 || true
   p=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$log" | tail -n1)
   f=$(grep -cE '^\[  FAILED  \] [A-Za-z0-9_/]+\.[A-Za-z0-9_/]+( |$)' "$log" || true)
   ((f > 0)) || f=
