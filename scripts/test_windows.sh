@@ -40,6 +40,9 @@ if [[ ! -f $WINEPREFIX/system.reg ]]; then
   # "Arial" is Liberation Sans, the same metric-compatible face the Linux builds draw with.
   "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f >/dev/null 2>&1
 fi
+# No window manager runs on this display: wine need not wait, a second or two for every
+# top-level window it destroys, for one to withdraw it.
+"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 
 passed=0
 failed=0
