@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 VST_DIR ?= $(HOME)/.vst
 
-.PHONY: setup setup-windows build install demo test clean asan tsan fuzz stress windows windows32 windows-tests test-windows
+.PHONY: setup build install demo test test-linux clean asan tsan fuzz stress windows windows32 windows-tests test-windows
 
 setup:
 	bash scripts/setup.sh
@@ -20,7 +20,13 @@ install: build
 demo: install
 	bash scripts/demo.sh $(BUILD) $(VST_DIR)/tarvic.so
 
-test: build
+# Every test: the Linux suite, then the Windows build's suite under wine64.
+test: build windows-tests
+	bash scripts/test.sh $(BUILD)
+	bash scripts/test_windows.sh build-win64
+
+# The Linux suite alone, for quick rounds while working on code that is not Windows-specific.
+test-linux: build
 	bash scripts/test.sh $(BUILD)
 
 # Sanitizer builds: the whole test suite under AddressSanitizer with UndefinedBehaviorSanitizer,
@@ -39,7 +45,7 @@ clean:
 	rm -rf $(BUILD) build-asan build-tsan build-win64 build-win32
 
 # Windows: tarvic.dll cross-compiled with mingw-w64; libpng from Debian's source package.
-windows: setup-windows
+windows: setup
 	bash scripts/fetch_libpng.sh
 	cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-x86_64.cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -47,17 +53,12 @@ windows: setup-windows
 	@echo "built build-win64/tarvic.dll"
 
 # The 32-bit build, whose compile-time checks prove the record's 4-byte-pointer layout.
-windows32: setup-windows
+windows32: setup
 	bash scripts/fetch_libpng.sh
 	cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build build-win32 -j $(JOBS) --target tarvic
 	@echo "built build-win32/tarvic.dll"
-
-# The Windows tool chain, wine64 and Debian's source entries, installed only for the Windows
-# targets: the Linux build and tests need none of it.
-setup-windows: setup
-	bash scripts/setup.sh --windows
 
 # The Windows test programs under wine64, with a private prefix and an Xvfb display of their own.
 windows-tests: windows

@@ -11,13 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-i686-linux-gnu
   clang libclang-rt-14-dev clang-format
+  g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev wine64 dpkg-dev
 )
-# With --windows: what the Windows builds and their tests under wine64 need besides.
-windows=false
-if [[ "${1:-}" == "--windows" ]]; then
-  windows=true
-  packages+=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev wine64 dpkg-dev)
-fi
 
 sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
@@ -50,7 +45,7 @@ for p in "${packages[@]}"; do
 done
 
 sources_added=false
-if $windows && add_debian_sources; then sources_added=true; fi
+if add_debian_sources; then sources_added=true; fi
 
 if ((${#missing[@]} == 0)); then
   if $sources_added; then "${sudo_cmd[@]}" apt-get update -qq; fi
