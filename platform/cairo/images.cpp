@@ -87,6 +87,30 @@ void prefaultForWriting(uint8_t* bytes, size_t size) {
 #endif
 }
 
+// What of `area` the device can show: its clip and its surface's bounds. The source origin moves
+// with the area's top-left corner, so the pixels that land are the same as without the cut;
+// only the copy of the picture's rows under the area shrinks to what is visible. A background
+// picture drawn whole under a small clip copies the clip's pixels, not the whole picture's.
+bool visiblePart(Device* device, Rect& area, Point& origin) {
+    Rect bound = area;
+    if (cairo_surface_get_type(device->surface) == CAIRO_SURFACE_TYPE_IMAGE)
+        bound = Rect{0, 0, cairo_image_surface_get_width(device->surface),
+                     cairo_image_surface_get_height(device->surface)};
+    if (device->clipped) {
+        bound.left = std::max(bound.left, device->clip.left);
+        bound.top = std::max(bound.top, device->clip.top);
+        bound.right = std::min(bound.right, device->clip.right);
+        bound.bottom = std::min(bound.bottom, device->clip.bottom);
+    }
+    const Rect cut{std::max(area.left, bound.left), std::max(area.top, bound.top),
+                   std::min(area.right, bound.right), std::min(area.bottom, bound.bottom)};
+    if (width(cut) <= 0 || height(cut) <= 0) return false;
+    origin.x += cut.left - area.left;
+    origin.y += cut.top - area.top;
+    area = cut;
+    return true;
+}
+
 } // namespace
 
 Image* createImage(int32_t width, int32_t height) {
@@ -121,26 +145,34 @@ int32_t imageHeight(const Image* image) {
     return image ? image->height : 0;
 }
 
-void drawImage(Device* device, const Rect& area, Image* image, Point sourceOrigin) {
-    if (!drawable(device, area, image)) return;
+void drawImage(Device* device, const Rect& wholeArea, Image* image, Point sourceOrigin) {
+    if (!drawable(device, wholeArea, image)) return;
+    Rect area = wholeArea;
+    if (!visiblePart(device, area, sourceOrigin)) return;
     cairo_surface_t* source =
         sourceRegion(image, width(area), height(area), sourceOrigin, CAIRO_FORMAT_RGB24);
     paintInto(device, area, source, CAIRO_OPERATOR_SOURCE, 1.0);
     cairo_surface_destroy(source);
 }
 
-void blendImage(Device* device, const Rect& area, Image* image, Point sourceOrigin,
+void blendImage(Device* device, const Rect& wholeArea, Image* image, Point sourceOrigin,
                 uint8_t constantAlpha, bool perPixelAlpha) {
-    if (!drawable(device, area, image) || !sourceInside(image, area, sourceOrigin)) return;
+    if (!drawable(device, wholeArea, image) || !sourceInside(image, wholeArea, sourceOrigin))
+        return;
+    Rect area = wholeArea;
+    if (!visiblePart(device, area, sourceOrigin)) return;
     const cairo_format_t format = perPixelAlpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
     cairo_surface_t* source = sourceRegion(image, width(area), height(area), sourceOrigin, format);
     paintInto(device, area, source, CAIRO_OPERATOR_OVER, constantAlpha / 255.0);
     cairo_surface_destroy(source);
 }
 
-void drawImageKeyed(Device* device, const Rect& area, Image* image, Point sourceOrigin,
+void drawImageKeyed(Device* device, const Rect& wholeArea, Image* image, Point sourceOrigin,
                     Colour key) {
-    if (!drawable(device, area, image) || !sourceInside(image, area, sourceOrigin)) return;
+    if (!drawable(device, wholeArea, image) || !sourceInside(image, wholeArea, sourceOrigin))
+        return;
+    Rect area = wholeArea;
+    if (!visiblePart(device, area, sourceOrigin)) return;
     cairo_surface_t* source =
         sourceRegion(image, width(area), height(area), sourceOrigin, CAIRO_FORMAT_ARGB32);
     uint8_t* data = cairo_image_surface_get_data(source);

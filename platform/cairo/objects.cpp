@@ -3,6 +3,10 @@
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
+#include <map>
+#include <mutex>
+#include <tuple>
+
 #include "platform/cairo/cairo_device.h"
 
 namespace platform {
@@ -30,9 +34,13 @@ std::string familyOf(FcPattern* pattern) {
     return reinterpret_cast<const char*>(family);
 }
 
-Font* matchFont(const FontDescription& description) {
+struct MatchedFace {
+    std::string family;
+    cairo_font_face_t* face; // one reference held by the cache
+};
+
+MatchedFace matchFace(const FontDescription& description, const char* face) {
     FcPattern* wanted = FcPatternCreate();
-    const char* face = description.face ? description.face : "";
     FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>(face));
     FcPatternAddString(
         wanted, FC_FAMILY,
@@ -45,12 +53,47 @@ Font* matchFont(const FontDescription& description) {
     FcResult result = FcResultNoMatch;
     FcPattern* found = FcFontMatch(nullptr, wanted, &result);
     FcPatternDestroy(wanted);
-    if (!found) return nullptr;
-
-    auto* font = new Font{description.pixelHeight, description.underline, face, familyOf(found),
-                          cairo_ft_font_face_create_for_pattern(found)};
+    if (!found) return {{}, nullptr};
+    MatchedFace matched{familyOf(found), cairo_ft_font_face_create_for_pattern(found)};
     FcPatternDestroy(found); // the cairo face keeps its own reference
-    return font;
+    return matched;
+}
+
+// Matching a font through fontconfig takes longer than drawing a field's text with it, and every
+// draw context starts by selecting the same few fonts: each description is matched once per
+// process. The faces live as long as the library.
+class FaceCache {
+  public:
+    ~FaceCache() {
+        for (auto& entry : faces)
+            if (entry.second.face) cairo_font_face_destroy(entry.second.face);
+    }
+    // A face the caller holds a reference of; null when nothing matches.
+    cairo_font_face_t* find(const FontDescription& description, const char* face,
+                            std::string& family) {
+        const Key key{face, description.pixelHeight, description.bold, description.italic,
+                      description.decorative};
+        std::lock_guard<std::mutex> lock(mutex);
+        auto found = faces.find(key);
+        if (found == faces.end()) found = faces.emplace(key, matchFace(description, face)).first;
+        if (!found->second.face) return nullptr;
+        family = found->second.family;
+        return cairo_font_face_reference(found->second.face);
+    }
+
+  private:
+    using Key = std::tuple<std::string, int32_t, bool, bool, bool>;
+    std::mutex mutex;
+    std::map<Key, MatchedFace> faces;
+};
+
+Font* matchFont(const FontDescription& description) {
+    static FaceCache cache;
+    const char* face = description.face ? description.face : "";
+    std::string family;
+    cairo_font_face_t* cairoFace = cache.find(description, face, family);
+    if (!cairoFace) return nullptr;
+    return new Font{description.pixelHeight, description.underline, face, family, cairoFace};
 }
 
 } // namespace

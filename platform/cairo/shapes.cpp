@@ -1,4 +1,5 @@
 // Lines and filled rectangles with the pixel rules the toolkit relies on.
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/cairo/cairo_device.h"
@@ -7,14 +8,28 @@ namespace platform {
 namespace {
 
 // Adds the pen's square at each pixel from `from` towards `to` (Bresenham), leaving out `to`.
+// Pixels that follow on in one row or one column go in as one rectangle: the same pixels, far
+// fewer rectangles for the long straight runs of frames and curves.
 void tracePixels(cairo_t* cr, Point from, Point to, int32_t width) {
     const int32_t dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);
     const int32_t sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
     const int32_t half = width / 2;
     int32_t error = dx + dy;
     Point p = from;
+    Point runStart = from, runEnd = from;
+    auto flush = [&] {
+        const int32_t left = std::min(runStart.x, runEnd.x), top = std::min(runStart.y, runEnd.y);
+        cairo_rectangle(cr, left - half, top - half, std::abs(runEnd.x - runStart.x) + width,
+                        std::abs(runEnd.y - runStart.y) + width);
+    };
     while (p.x != to.x || p.y != to.y) {
-        cairo_rectangle(cr, p.x - half, p.y - half, width, width);
+        const bool sameRow = p.y == runStart.y && runEnd.y == runStart.y;
+        const bool sameColumn = p.x == runStart.x && runEnd.x == runStart.x;
+        if (!sameRow && !sameColumn) {
+            flush();
+            runStart = p;
+        }
+        runEnd = p;
         const int32_t twice = 2 * error;
         if (twice >= dy) {
             error += dy;
@@ -25,6 +40,7 @@ void tracePixels(cairo_t* cr, Point from, Point to, int32_t width) {
             p.y += sy;
         }
     }
+    if (from.x != to.x || from.y != to.y) flush();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // by all clients of the server stay where they were. TARVIC_ENDURANCE_CYCLES sets the number of
 // cycles (100 by default) for longer runs.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +66,11 @@ struct Usage {
 class EnduranceTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // A fixed threshold for memory mapped blocks: glibc otherwise raises it the first time a
+        // large picture's block is freed, and later pictures of that size then come from the
+        // heap, which keeps their pages after they are freed. That one-off growth is the
+        // allocator's choice, not memory anything holds.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
         for (int i = 0; i < 4; ++i) {
             parents.push_back(host.createParent(40 * i, 30 * i, kWidth, kHeight));
             EffectRecord* effect = createEffect();
