@@ -74,6 +74,7 @@ void releaseDisplay() {
     XSync(c.display, False);
     XCloseDisplay(c.display);
     c.display = nullptr;
+    c.buttonMapKnown = false;
     removeErrorHandler();
 }
 

@@ -180,18 +180,28 @@ bool needsPaint(const Window* window) {
 
 } // namespace
 
-// One round trip first: everything the server did before this call, ours or the host's, has
-// then been reported, so a paint or press never waits for the next idle by chance.
-void readPendingEvents() {
+// The keyboard's layout changed: keys typed into our boxes must use the new one. The pointer's
+// changed: a swap of its buttons must be seen by the next query.
+void followMappingChange(XMappingEvent& change) {
+    if (change.request == MappingPointer)
+        process.connection.buttonMapKnown = false;
+    else
+        XRefreshKeyboardMapping(&change);
+}
+
+// With a round trip first, everything the server did before this call, ours or the host's, has
+// then been reported, so a paint or press never waits for the next idle by chance. Without one,
+// what has arrived so far: a tracking loop's pointer queries are round trips of their own.
+void readPendingEvents(bool roundTrip) {
     Display* display = currentDisplay();
     if (!display) return;
-    XSync(display, False);
+    if (roundTrip) XSync(display, False);
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         // The keyboard's layout changed: keys typed into our boxes must use the new one.
         if (event.type == MappingNotify) {
-            XRefreshKeyboardMapping(&event.xmapping);
+            followMappingChange(event.xmapping);
             continue;
         }
         if (EditBox* box = editBoxWithHandle(event.xany.window)) {
@@ -234,14 +244,14 @@ void forgetEventsOf(EditBox* box) {
 
 void dispatchOnePendingPaint(Window* window) {
     if (!window) return;
-    x11_detail::readPendingEvents();
+    x11_detail::readPendingEvents(true);
     x11_detail::repaintEditBoxes(window);
     if (x11_detail::needsPaint(window)) x11_detail::paint(window);
 }
 
 void dispatchPendingDestruction(Window* window) {
     if (!window) return;
-    x11_detail::readPendingEvents();
+    x11_detail::readPendingEvents(false);
     x11_detail::Pending next;
     if (x11_detail::stillOpen(window) && x11_detail::takeDestruction(window, next))
         x11_detail::deliver(next);
@@ -251,7 +261,7 @@ void dispatchPendingDestruction(Window* window) {
 // window's events are taken from the queue one at a time, and the window is painted once.
 void dispatchPendingEvents(Window* window) {
     if (!window) return;
-    x11_detail::readPendingEvents();
+    x11_detail::readPendingEvents(true);
     x11_detail::Pending next;
     while (x11_detail::stillOpen(window) && x11_detail::takeNext(window, next))
         x11_detail::deliver(next);

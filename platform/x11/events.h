@@ -10,9 +10,13 @@
 
 namespace platform::x11_detail {
 
-// Everything the server has sent us so far: exposures gather into each window's damage, other
-// events wait in order until their window's dispatch.
-void readPendingEvents();
+// Everything the server has sent us so far (after a round trip: everything it did before the
+// call): exposures gather into each window's damage, other events wait in order until their
+// window's dispatch.
+void readPendingEvents(bool roundTrip);
+
+// A MappingNotify: the keyboard's or the pointer's mapping changed.
+void followMappingChange(XMappingEvent& change);
 
 // An edit box's X input or notification, handed out by the dispatch of `window`.
 void queueEditBoxInput(EditBox* box, Window* window, const XEvent& event);

@@ -4,6 +4,10 @@
 
 #include "platform/system.h"
 #include "platform/x11/display.h"
+#include "platform/x11/events.h"
+#include "platform/x11/process_state.h"
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -33,12 +37,27 @@ struct ButtonMap {
     unsigned char logical[3] = {1, 2, 3};
 };
 
+// A round trip saved on every pass of a control's tracking loop: the map is kept until the
+// server reports a change of the pointer mapping.
 ButtonMap buttonMap(Display* display) {
-    unsigned char map[32];
-    const int count = XGetPointerMapping(display, map, sizeof map);
+    x11_detail::Connection& connection = x11_detail::process.connection;
+    // A change the server has already sent counts at once, without a round trip.
+    XEventsQueued(display, QueuedAfterReading);
+    XEvent change;
+    while (XCheckTypedEvent(display, MappingNotify, &change))
+        x11_detail::followMappingChange(change.xmapping);
+    if (display != connection.display || !connection.buttonMapKnown) {
+        unsigned char map[32];
+        const int count = XGetPointerMapping(display, map, sizeof map);
+        ButtonMap read;
+        for (int i = 0; i < 3 && i < count; ++i)
+            read.logical[i] = map[i];
+        if (display != connection.display) return read;
+        std::copy(read.logical, read.logical + 3, connection.buttonMap);
+        connection.buttonMapKnown = true;
+    }
     ButtonMap buttons;
-    for (int i = 0; i < 3 && i < count; ++i)
-        buttons.logical[i] = map[i];
+    std::copy(connection.buttonMap, connection.buttonMap + 3, buttons.logical);
     return buttons;
 }
 

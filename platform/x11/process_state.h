@@ -35,6 +35,10 @@ struct Connection {
     int32_t users = 0;   // acquireDisplay calls not yet given back
     uint32_t opened = 0; // times opened since the library was loaded
     uint64_t errors = 0; // X errors on it, counted and otherwise ignored
+    // The pointer's first three logical buttons, asked once per connection and asked again
+    // when the server says the pointer mapping changed.
+    bool buttonMapKnown = false;
+    unsigned char buttonMap[3] = {1, 2, 3};
 };
 
 // Xlib has one error handler for the whole process, shared with the host.
