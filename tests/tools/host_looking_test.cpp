@@ -168,6 +168,7 @@ TEST(HostHelp, DescribesEveryOptionWithExamples) {
                                "--list",
                                "--plot",
                                "--editor-picture",
+                               "--edit",
                                "--overwrite",
                                "--quiet",
                                "Examples:",

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "editor/editor_rect.h"
 #include "host/opcodes.h"
 #include "tools/host/host_error.h"
+#include "tools/host/host_window.h"
 #include "tools/host/x_session.h"
 
 namespace {
@@ -17,79 +17,6 @@ namespace {
 // every few tens of milliseconds. This many calls give it ample time on a busy machine.
 constexpr int kIdleCalls = 25;
 constexpr useconds_t kIdleInterval = 20000;
-
-struct EditorSize {
-    int width;
-    int height;
-};
-
-EditorSize editorSize(EffectInstance& effect) {
-    if (!(effect.record().flags & kFlagHasEditor))
-        throw HostError("--editor-picture: this effect has no editor");
-    EditorRect* rect = nullptr;
-    if (!effect.dispatch(opcode::kEditorGetRect, 0, 0, &rect) || !rect)
-        throw HostError("--editor-picture: the effect gave no editor size");
-    const EditorSize size{rect->right - rect->left, rect->bottom - rect->top};
-    if (size.width <= 0 || size.height <= 0)
-        throw HostError("--editor-picture: the effect's editor has no area");
-    return size;
-}
-
-// The editor draws in the visual of the window it is given. It needs true colour of 24 or 32
-// bits, which a server may offer besides an 8-bit default (a colour map, where the editor's
-// pixels would come out scrambled); a server without one is refused in so many words.
-Visual* trueColourVisual(Display* display, int screen, int& depth) {
-    XVisualInfo info;
-    for (int wanted : {24, 32}) {
-        if (XMatchVisualInfo(display, screen, wanted, TrueColor, &info)) {
-            depth = wanted;
-            return info.visual;
-        }
-    }
-    Visual* fallback = DefaultVisual(display, screen);
-    throw HostError("--editor-picture: the X display offers no 24- or 32-bit true-colour visual, "
-                    "which the editor needs (its default is " +
-                    std::to_string(DefaultDepth(display, screen)) + "-bit" +
-                    (fallback->c_class == TrueColor ? "" : " with a colour map") +
-                    "); use another display, or unset DISPLAY to draw on a private Xvfb");
-}
-
-// The host's side of the editor: a top-level window of the editor's size in a true-colour
-// visual, which the editor's own window takes over.
-class HostWindow {
-  public:
-    HostWindow(Display* display, EditorSize size) : display(display) {
-        const int screen = DefaultScreen(display);
-        int depth = 0;
-        Visual* visual = trueColourVisual(display, screen, depth);
-        const Window root = RootWindow(display, screen);
-        colourMap = XCreateColormap(display, root, visual, AllocNone);
-        XSetWindowAttributes attributes{};
-        attributes.colormap = colourMap;
-        attributes.border_pixel = 0;
-        attributes.background_pixel = 0;
-        window = XCreateWindow(display, root, 0, 0, unsigned(size.width), unsigned(size.height), 0,
-                               depth, InputOutput, visual, CWColormap | CWBorderPixel | CWBackPixel,
-                               &attributes);
-        XStoreName(display, window, "Tarvic");
-        XMapRaised(display, window);
-        XSync(display, False);
-    }
-    ~HostWindow() {
-        XDestroyWindow(display, window);
-        XFreeColormap(display, colourMap);
-        XSync(display, False);
-    }
-    HostWindow(const HostWindow&) = delete;
-    HostWindow& operator=(const HostWindow&) = delete;
-
-    Window id() const { return window; }
-
-  private:
-    Display* display;
-    Colormap colourMap;
-    Window window;
-};
 
 // One channel of a true-colour pixel scaled to 8 bits.
 uint32_t channel(unsigned long pixel, unsigned long mask) {
@@ -122,10 +49,10 @@ cairo_surface_t* readBack(Display* display, Window window, EditorSize size) {
 } // namespace
 
 void writeEditorPicture(EffectInstance& effect, const OutputFile& output) {
-    const EditorSize size = editorSize(effect);
+    const EditorSize size = editorSize(effect, "--editor-picture");
     XSession session;
     Display* display = session.display();
-    HostWindow host(display, size);
+    HostWindow host(display, size, "--editor-picture");
     if (!effect.dispatch(opcode::kEditorOpen, 0, 0, reinterpret_cast<void*>(host.id())))
         throw HostError("--editor-picture: the effect did not open its editor");
     for (int i = 0; i < kIdleCalls; ++i) {

@@ -1,5 +1,7 @@
 #include "tools/host/effect_instance.h"
 
+#include <cstring>
+
 #include "host/opcodes.h"
 #include "tools/host/host_error.h"
 
@@ -10,15 +12,42 @@ constexpr size_t kTextBufferSize = 256;
 constexpr intptr_t kHostInterfaceVersion = 2400;
 } // namespace
 
-intptr_t EffectInstance::answerEffect(EffectRecord* record, int32_t code, int32_t, intptr_t, void*,
-                                      float) {
+intptr_t EffectInstance::answerEffect(EffectRecord* record, int32_t code, int32_t index,
+                                      intptr_t value, void* ptr, float option) {
     if (code == hostcode::kVersion) return kHostInterfaceVersion;
     // Before the entry point returns, the record is null and the host's pointer not yet set.
     const auto* host = record ? static_cast<const HostState*>(record->hostData) : nullptr;
     if (!host) return 0;
     if (code == hostcode::kGetSampleRate) return static_cast<intptr_t>(host->sampleRate);
     if (code == hostcode::kGetBlockSize) return host->blockSize;
-    return 0;
+    if (!host->editor) return 0;
+    // No exception may unwind into the effect's code: a request that fails is refused.
+    try {
+        return answerEditor(*host->editor, code, index, value, ptr, option);
+    } catch (...) {
+        return 0;
+    }
+}
+
+intptr_t EffectInstance::answerEditor(EditorRequests& editor, int32_t code, int32_t index,
+                                      intptr_t value, void* ptr, float option) {
+    switch (code) {
+    case hostcode::kBeginEdit:
+        editor.beginEdit(index);
+        return 1;
+    case hostcode::kAutomate:
+        editor.automate(index, option);
+        return 0;
+    case hostcode::kEndEdit:
+        editor.endEdit(index);
+        return 1;
+    case hostcode::kCanDo:
+        return ptr && std::strcmp(static_cast<const char*>(ptr), "sizeWindow") == 0 ? 1 : 0;
+    case hostcode::kSizeWindow:
+        return editor.sizeWindow(index, static_cast<int32_t>(value)) ? 1 : 0;
+    default:
+        return 0;
+    }
 }
 
 EffectInstance::EffectInstance(const PluginLibrary& library)

@@ -8,6 +8,20 @@
 #include "host/effect_record.h"
 #include "tools/host/plugin_library.h"
 
+// What a host does for an open editor: hears of the gestures and changes made in it, and gives
+// its window another size when asked.
+class EditorRequests {
+  public:
+    virtual void beginEdit(int32_t index) = 0;
+    virtual void automate(int32_t index, float normalised) = 0;
+    virtual void endEdit(int32_t index) = 0;
+    // Answers whether the window now has that size.
+    virtual bool sizeWindow(int32_t width, int32_t height) = 0;
+
+  protected:
+    ~EditorRequests() = default;
+};
+
 // The two chunk forms: the current program, or the whole bank.
 enum class ChunkKind { Program, Bank };
 
@@ -48,15 +62,23 @@ class EffectInstance {
     // Hands the bytes to the effect; throws HostError when it does not take all of them.
     void loadChunk(ChunkKind kind, const std::vector<uint8_t>& bytes);
 
+    // While set, the editor's requests reach `requests`, and the effect hears that this host
+    // can size its editor's window; null ends it.
+    void answerEditorRequests(EditorRequests* requests) { state.editor = requests; }
+
     // Processes one block by replacing; left and right may be the same buffers in and out.
     void process(float* left, float* right, int32_t frames);
 
   private:
-    // What the host callback answers from: the effect asks for rate and block size.
+    // What the host callback answers from: the effect asks for rate and block size, and an
+    // open editor makes its requests.
     struct HostState {
         float sampleRate = 44100.0f;
         int32_t blockSize = 512;
+        EditorRequests* editor = nullptr;
     };
+    static intptr_t answerEditor(EditorRequests& editor, int32_t code, int32_t index,
+                                 intptr_t value, void* ptr, float option);
     static intptr_t answerEffect(EffectRecord* record, int32_t code, int32_t index, intptr_t value,
                                  void* ptr, float option);
 

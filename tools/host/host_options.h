@@ -16,6 +16,7 @@ struct HostOptions {
     std::optional<int32_t> program;
     std::vector<std::string> parameterSettings;
     bool force = false; // allows values outside a parameter's range
+    bool edit = false;  // the user designs in the effect's editor, after the settings above
 
     // Looking.
     bool list = false;

@@ -7,6 +7,7 @@
 #include "host/opcodes.h"
 #include "tools/host/audio_files.h"
 #include "tools/host/audio_pipeline.h"
+#include "tools/host/design_session.h"
 #include "tools/host/editor_picture.h"
 #include "tools/host/effect_instance.h"
 #include "tools/host/effect_listing.h"
@@ -123,6 +124,9 @@ void runHost(const HostOptions& options) {
     checkAudioOptions(options);
     PendingOutputs outputs(options.overwrite);
     claimOutputs(outputs, options);
+    // The display is checked before anything takes time.
+    std::optional<XSession> editing;
+    if (options.edit) editing.emplace("--edit");
     std::optional<AudioReader> reader;
     std::optional<AudioPipeline> pipeline;
     if (!options.inputPath.empty()) {
@@ -138,6 +142,7 @@ void runHost(const HostOptions& options) {
     effect.prepare(reader ? float(reader->format().sampleRate) : options.sampleRate,
                    options.blockSize);
     configure(effect, library, options);
+    if (editing) designInEditor(effect, *editing);
 
     if (options.list) printEffectListing(effect, std::cout);
     saveSettings(effect, outputs, options);

@@ -17,7 +17,8 @@ constexpr int kUsageError = 2;
 constexpr const char* kDescription =
     "Loads a VST 2.4 effect library (Tarvic, tarvic.so) the way a host does and runs it offline:\n"
     "applies a program, parameter settings or a preset; processes a WAV, FLAC, AIFF or Ogg file;\n"
-    "lists what a host sees; plots the frequency response; saves presets and chunks.";
+    "lists what a host sees; plots the frequency response; saves presets and chunks; opens the\n"
+    "effect's own editor in a window to design in.";
 
 constexpr const char* kExamples = R"(Settings (--set, repeatable, applied in order):
   NAME=VALUE     a parameter by the name and plain value --list shows,
@@ -26,9 +27,14 @@ constexpr const char* kExamples = R"(Settings (--set, repeatable, applied in ord
   Values outside a parameter's range are refused unless --force is given.
 
 Order of work: the sample rate (the input's, else --sample-rate), --program, a loaded bank
-or program (a program lands in the selected one), the --set settings; then --list, the saved
-presets and chunks, the plot, the audio.
+or program (a program lands in the selected one), the --set settings; then the editor with
+--edit, until its window is closed; then --list, the saved presets and chunks, the plot, the
+audio.
 Outputs are written whole or not at all; existing files are kept unless --overwrite.
+
+--edit opens the effect's own editor in a window on $DISPLAY (without one: exit 1); its title
+shows the parameter being moved and its value. Closing the window goes on with the run: what
+was set in the editor is saved and processed as if given with --set. Nothing is written before.
 
 Examples:
   tarvic-host -p ~/.vst/tarvic.so --list
@@ -37,6 +43,8 @@ Examples:
   tarvic-host -p ~/.vst/tarvic.so -i take.flac -o take-eq.flac --keep-format --program 2
   tarvic-host -p ~/.vst/tarvic.so --set "Gain 7=6" --plot curve.png --save-preset bright.fxp
   tarvic-host -p ~/.vst/tarvic.so --load-preset bright.fxp -i in.wav -o out.wav --plot out.png
+  tarvic-host -p ~/.vst/tarvic.so --edit --load-preset bright.fxp --save-preset brighter.fxp \
+      -i in.wav -o out.wav
 
 Exit status: 0 on success, 1 when the work failed, 2 for a malformed command line.)";
 
@@ -97,6 +105,8 @@ void addOptions(CLI::App& app, HostOptions& options) {
     app.add_option("--load-chunk", options.chunkToLoad, "Load a raw program or bank chunk")
         ->type_name("FILE")
         ->group(settings);
+    app.add_flag("--edit", options.edit, "Design in the effect's editor (a window on $DISPLAY)")
+        ->group(settings);
     app.add_option("--save-preset", options.presetToSave,
                    "Save the program (.fxp) or the bank (.fxb)")
         ->type_name("FILE")
@@ -126,10 +136,10 @@ void addOptions(CLI::App& app, HostOptions& options) {
 }
 
 bool hasWork(const HostOptions& options) {
-    return options.list || !options.inputPath.empty() || !options.outputPath.empty() ||
-           !options.plotPath.empty() || !options.editorPicturePath.empty() ||
-           !options.presetToSave.empty() || !options.programChunkToSave.empty() ||
-           !options.bankChunkToSave.empty();
+    return options.list || options.edit || !options.inputPath.empty() ||
+           !options.outputPath.empty() || !options.plotPath.empty() ||
+           !options.editorPicturePath.empty() || !options.presetToSave.empty() ||
+           !options.programChunkToSave.empty() || !options.bankChunkToSave.empty();
 }
 
 int reportError(const std::string& message, int status) {
@@ -152,8 +162,8 @@ int main(int argc, char** argv) {
         return reportError(std::string(error.what()) + " (see --help)", kUsageError);
     }
     if (!hasWork(options))
-        return reportError("nothing to do: give --list, --input/--output, --plot or a --save "
-                           "option (see --help)",
+        return reportError("nothing to do: give --list, --input/--output, --plot, --edit or a "
+                           "--save option (see --help)",
                            kUsageError);
     catchInterruptions(kToolName);
     // Whatever goes wrong ends in one line and a failed status, never in the runtime's abort.

@@ -37,6 +37,15 @@ XSession::XSession() {
     if (!connection) startPrivateServer();
 }
 
+XSession::XSession(const char* option) {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name)
+        throw HostError(std::string(option) + " needs an X display, and DISPLAY is not set");
+    connection = XOpenDisplay(nullptr);
+    if (!connection)
+        throw HostError(std::string(option) + ": cannot open the X display '" + name + "'");
+}
+
 XSession::~XSession() {
     if (connection) XCloseDisplay(connection);
     stopPrivateServer();

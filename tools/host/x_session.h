@@ -1,6 +1,6 @@
-// A connection to an X server for drawing the editor: the user's display when there is one,
-// otherwise a private Xvfb server started for this run and stopped with it. The effect opens
-// its own connection through DISPLAY, so both meet on the same server.
+// A connection to an X server for the editor: the user's display when there is one, otherwise,
+// for a picture, a private Xvfb server started for this run and stopped with it. The effect
+// opens its own connection through DISPLAY, so both meet on the same server.
 #pragma once
 
 #include <sys/types.h>
@@ -11,6 +11,9 @@ class XSession {
   public:
     // Throws HostError when neither the user's display nor a private server can be reached.
     XSession();
+    // The user's display only, for a window the user works in; throws HostError, its message
+    // starting with `option`, when DISPLAY is not set or cannot be reached.
+    explicit XSession(const char* option);
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
