@@ -15,6 +15,7 @@
 #include "bench/editor/drag_step.h"
 #include "bench/editor/editor_host.h"
 #include "bench/editor/own_xvfb.h"
+#include "bench/editor/samples.h"
 #include "tests/support/interface_numbers.h"
 
 namespace {
@@ -23,28 +24,6 @@ using Clock = std::chrono::steady_clock;
 
 std::unique_ptr<EditorHost> host;
 double coldOpenSeconds = -1;
-
-class Samples {
-  public:
-    explicit Samples(benchmark::State& state) : state_(state) {}
-    ~Samples() {
-        if (times_.empty()) return;
-        std::sort(times_.begin(), times_.end());
-        state_.counters["median"] = times_[times_.size() / 2];
-        state_.counters["worst"] = times_.back();
-    }
-    template <typename Operation> void time(Operation operation) {
-        const Clock::time_point start = Clock::now();
-        operation();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state_.SetIterationTime(seconds);
-        times_.push_back(seconds);
-    }
-
-  private:
-    benchmark::State& state_;
-    std::vector<double> times_;
-};
 
 // An effect whose editor is open and painted for the length of one case.
 class OpenEditor {
