@@ -75,6 +75,7 @@ void releaseDisplay() {
     XCloseDisplay(c.display);
     c.display = nullptr;
     c.buttonMapKnown = false;
+    c.settingsSelection = c.settingsProperty = None;
     removeErrorHandler();
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/system.h"
 #include "platform/x11/display.h"
+#include "platform/x11/process_state.h"
 #include "platform/x11/xsettings.h"
 
 namespace platform {
@@ -21,10 +22,18 @@ constexpr int32_t kLongest = 5000;
 // Settings properties hold a few kilobytes; more than this is not read.
 constexpr long kMostPropertyWords = 16384;
 
+// Every control asks when it is made: the atoms are asked for only until the server has them.
+Atom knownAtom(Display* display, Atom& known, const char* name) {
+    if (known == None) known = XInternAtom(display, name, True);
+    return known;
+}
+
 std::optional<int32_t> publishedDoubleClickTime(Display* display) {
+    x11_detail::Connection& connection = x11_detail::process.connection;
     const std::string selection = "_XSETTINGS_S" + std::to_string(DefaultScreen(display));
-    const Atom selectionAtom = XInternAtom(display, selection.c_str(), True);
-    const Atom settingsAtom = XInternAtom(display, "_XSETTINGS_SETTINGS", True);
+    const Atom selectionAtom = knownAtom(display, connection.settingsSelection, selection.c_str());
+    const Atom settingsAtom =
+        knownAtom(display, connection.settingsProperty, "_XSETTINGS_SETTINGS");
     if (selectionAtom == None || settingsAtom == None) return std::nullopt;
     const ::Window manager = XGetSelectionOwner(display, selectionAtom);
     if (manager == None) return std::nullopt;

@@ -39,6 +39,9 @@ struct Connection {
     // when the server says the pointer mapping changed.
     bool buttonMapKnown = false;
     unsigned char buttonMap[3] = {1, 2, 3};
+    // The XSETTINGS atoms once the server knows them; an atom lives as long as the server.
+    Atom settingsSelection = None;
+    Atom settingsProperty = None;
 };
 
 // Xlib has one error handler for the whole process, shared with the host.
