@@ -38,11 +38,11 @@ struct ButtonMap {
 };
 
 // A round trip saved on every pass of a control's tracking loop: the map is kept until the
-// server reports a change of the pointer mapping.
-ButtonMap buttonMap(Display* display) {
+// server reports a change of the pointer mapping. A change the server has already sent counts
+// at once: after a round trip of the caller's, Xlib holds it; otherwise it is read first.
+ButtonMap buttonMap(Display* display, bool readArrivedEvents) {
     x11_detail::Connection& connection = x11_detail::process.connection;
-    // A change the server has already sent counts at once, without a round trip.
-    XEventsQueued(display, QueuedAfterReading);
+    if (readArrivedEvents) XEventsQueued(display, QueuedAfterReading);
     XEvent change;
     while (XCheckTypedEvent(display, MappingNotify, &change))
         x11_detail::followMappingChange(change.xmapping);
@@ -70,7 +70,7 @@ bool logicalButtonDown(unsigned int mask, unsigned char logical) {
 namespace x11_detail {
 
 InputState inputStateFromMask(Display* display, unsigned int mask) {
-    const ButtonMap buttons = buttonMap(display);
+    const ButtonMap buttons = buttonMap(display, false);
     InputState state{};
     state.primaryButton = logicalButtonDown(mask, buttons.logical[0]);
     state.middleButton = logicalButtonDown(mask, buttons.logical[1]);
@@ -92,7 +92,7 @@ InputState inputState() {
 // Left-handed users map the first physical button to the third logical one.
 bool buttonsSwapped() {
     x11_detail::HeldConnection query;
-    return query.display() && buttonMap(query.display()).logical[0] == Button3;
+    return query.display() && buttonMap(query.display(), true).logical[0] == Button3;
 }
 
 Point pointerScreenPosition() {
