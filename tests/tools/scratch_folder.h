@@ -13,7 +13,9 @@ class ScratchFolder {
 
     std::string path(const std::string& name) const { return folder + "/" + name; }
     // The names of everything in the folder, to see that a run left nothing behind.
-    std::set<std::string> entries() const;
+    std::set<std::string> entries() const { return entriesOf(folder); }
+    // The same for any folder.
+    static std::set<std::string> entriesOf(const std::string& path);
 
   private:
     std::string folder;

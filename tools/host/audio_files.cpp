@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 #include "tools/host/host_error.h"
 #include "tools/host/sample_rates.h"
@@ -70,6 +71,10 @@ void reserveSamples(int descriptor, int frameBytes, int64_t frames) {
     fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, frames * frameBytes);
 }
 
+// libsndfile keeps the error of a failed open in one place for the whole process: files of a
+// batch are opened one at a time, so that each failure is reported with its own cause.
+std::mutex opening;
+
 void requireReadableFile(const std::string& path) {
     struct stat status;
     if (stat(path.c_str(), &status) != 0) throw HostError("input '" + path + "' does not exist");
@@ -80,8 +85,11 @@ void requireReadableFile(const std::string& path) {
 AudioReader::AudioReader(const std::string& path) : path(path) {
     requireReadableFile(path);
     SF_INFO sfInfo{};
-    file = sf_open(path.c_str(), SFM_READ, &sfInfo);
-    if (!file) throw HostError("cannot read '" + path + "': " + sf_strerror(nullptr));
+    {
+        const std::lock_guard<std::mutex> lock(opening);
+        file = sf_open(path.c_str(), SFM_READ, &sfInfo);
+        if (!file) throw HostError("cannot read '" + path + "': " + sf_strerror(nullptr));
+    }
     info = {sfInfo.samplerate, sfInfo.channels, sfInfo.frames, true, sfInfo.format};
     // A FLAC stream may give its sample count as 0, "unknown"; libsndfile then reports the
     // largest count there is.
@@ -134,9 +142,12 @@ AudioWriter::AudioWriter(const OutputFile& output, int format, int channels, int
     sfInfo.channels = channels;
     sfInfo.samplerate = sampleRate;
     reserveSamples(output.descriptor, frameBytes, frames);
-    errno = 0;
-    file = sf_open_fd(output.descriptor, SFM_WRITE, &sfInfo, SF_FALSE);
-    if (!file) failWithCause(nullptr);
+    {
+        const std::lock_guard<std::mutex> lock(opening);
+        errno = 0;
+        file = sf_open_fd(output.descriptor, SFM_WRITE, &sfInfo, SF_FALSE);
+        if (!file) failWithCause(nullptr);
+    }
     // Integer outputs clip loud peaks instead of wrapping them around.
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     // A float file's optional PEAK chunk costs a scan of every sample written; readers do not

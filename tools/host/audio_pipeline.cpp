@@ -53,6 +53,11 @@ AudioPipeline::~AudioPipeline() {
 }
 
 void AudioPipeline::run(EffectInstance& effect, AudioWriter& writer, ProgressBar& progress) {
+    run(effect, writer, [&progress](int64_t done) { progress.update(done); });
+    progress.finish();
+}
+
+void AudioPipeline::run(EffectInstance& effect, AudioWriter& writer, const Progress& progress) {
     writing = std::thread([this, &writer] { writeAll(writer); });
     int64_t done = 0;
     // Whatever happens here, the writer thread stops before `writer` can go.
@@ -60,7 +65,7 @@ void AudioPipeline::run(EffectInstance& effect, AudioWriter& writer, ProgressBar
         for (ChannelFrames* frames; (frames = read.take());) {
             frames->process(effect, blockSize);
             done += frames->frames;
-            progress.update(done);
+            progress(done);
             const bool atEnd = frames->frames == 0;
             processed.add(frames);
             if (atEnd) break;
@@ -73,7 +78,6 @@ void AudioPipeline::run(EffectInstance& effect, AudioWriter& writer, ProgressBar
     if (reader.format().lengthKnown && done != reader.format().frames)
         throw HostError("the input ended after " + std::to_string(done) + " of " +
                         std::to_string(reader.format().frames) + " frames");
-    progress.finish();
 }
 
 void AudioPipeline::readAll() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -29,8 +30,12 @@ class AudioPipeline {
     AudioPipeline& operator=(const AudioPipeline&) = delete;
 
     // Processes the whole file through the effect on this thread while the writer thread
-    // writes it. Throws HostError for a failure on any of the three threads, once the other
-    // two have stopped.
+    // writes it, telling `progress` how many frames are processed after each run of them.
+    // Throws HostError for a failure on any of the three threads, once the other two have
+    // stopped.
+    using Progress = std::function<void(int64_t framesDone)>;
+    void run(EffectInstance& effect, AudioWriter& writer, const Progress& progress);
+    // The same with the file's own bar, finished when the whole file is processed.
     void run(EffectInstance& effect, AudioWriter& writer, ProgressBar& progress);
 
   private:

@@ -1,6 +1,7 @@
 #include "tools/host/effect_instance.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "host/opcodes.h"
 #include "tools/host/host_error.h"
@@ -10,6 +11,10 @@ namespace {
 constexpr size_t kTextBufferSize = 256;
 // The interface version this host reports; an effect that gets 0 refuses to load.
 constexpr intptr_t kHostInterfaceVersion = 2400;
+
+// Hosts create and close effects on one thread, even when they process on many, and a plug-in
+// may rely on it for what it shares between its effects: effects of a batch take turns here.
+std::mutex creating;
 } // namespace
 
 intptr_t EffectInstance::answerEffect(EffectRecord* record, int32_t code, int32_t index,
@@ -50,8 +55,9 @@ intptr_t EffectInstance::answerEditor(EditorRequests& editor, int32_t code, int3
     }
 }
 
-EffectInstance::EffectInstance(const PluginLibrary& library)
-    : effect(library.createEffect(&EffectInstance::answerEffect)) {
+EffectInstance::EffectInstance(const PluginLibrary& library) {
+    const std::lock_guard<std::mutex> lock(creating);
+    effect = library.createEffect(&EffectInstance::answerEffect);
     effect->hostData = &state;
     if (!effect->processReplacing || !(effect->flags & kFlagCanReplace)) {
         dispatch(opcode::kClose);
@@ -66,6 +72,7 @@ EffectInstance::EffectInstance(const PluginLibrary& library)
 }
 
 EffectInstance::~EffectInstance() {
+    const std::lock_guard<std::mutex> lock(creating);
     dispatch(opcode::kMainsChanged, 0, 0);
     dispatch(opcode::kClose);
 }

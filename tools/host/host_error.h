@@ -4,6 +4,9 @@
 #include <stdexcept>
 #include <string>
 
+// The tool's name, which starts every message it writes.
+constexpr const char* kToolName = "tarvic-host";
+
 class HostError : public std::runtime_error {
   public:
     explicit HostError(const std::string& message) : std::runtime_error(message) {}

@@ -28,9 +28,13 @@ struct HostOptions {
     std::string programChunkToSave;
     std::string bankChunkToSave;
 
-    // Processing.
+    // Processing: the inputs as given, files or folders; the output, a file or a folder (see
+    // batch_plan.h). A run of one file processes `inputPath` into `outputPath`, which it
+    // resolves to a file.
+    std::vector<std::string> inputPaths;
     std::string inputPath;
     std::string outputPath;
+    int32_t jobs = 0; // files processed at once in a batch; 0 for one per processor
     bool keepSampleFormat = false;
     float sampleRate = 44100.0f; // when no input file gives one
     int32_t blockSize = 512;

@@ -7,6 +7,8 @@
 #include "host/opcodes.h"
 #include "tools/host/audio_files.h"
 #include "tools/host/audio_pipeline.h"
+#include "tools/host/batch_plan.h"
+#include "tools/host/batch_run.h"
 #include "tools/host/design_session.h"
 #include "tools/host/editor_picture.h"
 #include "tools/host/effect_instance.h"
@@ -20,16 +22,6 @@
 #include "tools/host/response_plot.h"
 
 namespace {
-// Every output is claimed before any work, so a run that would be refused at the end is
-// refused at the start instead.
-void claimOutputs(PendingOutputs& outputs, const HostOptions& options) {
-    for (const std::string* path :
-         {&options.outputPath, &options.plotPath, &options.editorPicturePath, &options.presetToSave,
-          &options.programChunkToSave, &options.bankChunkToSave})
-        if (!path->empty()) outputs.claim(*path);
-    if (!options.presetToSave.empty()) presetKindOf(options.presetToSave);
-}
-
 std::optional<LoadedSettings> readSettingsFile(EffectInstance& effect, const HostOptions& options) {
     if (!options.presetToLoad.empty() && !options.chunkToLoad.empty())
         throw HostError("give either --load-preset or --load-chunk, not both");
@@ -74,16 +66,6 @@ void applyParameterSettings(EffectInstance& effect, const PluginLibrary& library
     }
 }
 
-// The program is selected first, so a loaded bank or program takes effect in it: after a
-// load the effect re-selects its current program from the loaded bytes. A bank's other
-// programs keep exactly the bytes it carried.
-void configure(EffectInstance& effect, const PluginLibrary& library, const HostOptions& options) {
-    const std::optional<LoadedSettings> loaded = readSettingsFile(effect, options);
-    selectProgram(effect, options);
-    if (loaded) effect.loadChunk(loaded->kind, loaded->chunk);
-    applyParameterSettings(effect, library, options);
-}
-
 void saveSettings(EffectInstance& effect, PendingOutputs& outputs, const HostOptions& options) {
     if (!options.presetToSave.empty()) writePresetFile(options.presetToSave, effect, outputs);
     if (!options.programChunkToSave.empty())
@@ -113,17 +95,55 @@ void processFile(EffectInstance& effect, AudioReader& reader, AudioPipeline& pip
     writer.finish();
 }
 
-void checkAudioOptions(const HostOptions& options) {
-    if (options.inputPath.empty() != options.outputPath.empty())
+// The one file of the run and the file it goes to; a folder as output takes the input's name.
+HostOptions withOneFile(const HostOptions& given) {
+    if (given.inputPaths.empty() != given.outputPath.empty())
         throw HostError("--input and --output go together");
-    if (!options.outputPath.empty()) outputFileFormat(options.outputPath, 0, false);
+    HostOptions options = given;
+    if (given.inputPaths.empty()) return options;
+    const AudioJob job = planSingle(given.inputPaths.front(), given.outputPath);
+    options.inputPath = job.input;
+    options.outputPath = job.output;
+    outputFileFormat(options.outputPath, 0, false);
+    return options;
 }
 } // namespace
 
-void runHost(const HostOptions& options) {
-    checkAudioOptions(options);
+// Every output is claimed before any work, so a run that would be refused at the end is
+// refused at the start instead.
+void claimSettingsOutputs(PendingOutputs& outputs, const HostOptions& options) {
+    for (const std::string* path :
+         {&options.plotPath, &options.editorPicturePath, &options.presetToSave,
+          &options.programChunkToSave, &options.bankChunkToSave})
+        if (!path->empty()) outputs.claim(*path);
+    if (!options.presetToSave.empty()) presetKindOf(options.presetToSave);
+}
+
+// The program is selected first, so a loaded bank or program takes effect in it: after a
+// load the effect re-selects its current program from the loaded bytes. A bank's other
+// programs keep exactly the bytes it carried.
+void configureEffect(EffectInstance& effect, const PluginLibrary& library,
+                     const HostOptions& options) {
+    const std::optional<LoadedSettings> loaded = readSettingsFile(effect, options);
+    selectProgram(effect, options);
+    if (loaded) effect.loadChunk(loaded->kind, loaded->chunk);
+    applyParameterSettings(effect, library, options);
+}
+
+void lookAndSave(EffectInstance& effect, PendingOutputs& outputs, const HostOptions& options) {
+    if (options.list) printEffectListing(effect, std::cout);
+    saveSettings(effect, outputs, options);
+    if (!options.plotPath.empty()) plotResponse(effect, outputs, options);
+    if (!options.editorPicturePath.empty())
+        writeEditorPicture(effect, outputs.begin(options.editorPicturePath));
+}
+
+void runHost(const HostOptions& given) {
+    if (isBatch(given.inputPaths)) return runBatch(given);
+    const HostOptions options = withOneFile(given);
     PendingOutputs outputs(options.overwrite);
-    claimOutputs(outputs, options);
+    if (!options.outputPath.empty()) outputs.claim(options.outputPath);
+    claimSettingsOutputs(outputs, options);
     // The display is checked before anything takes time.
     std::optional<XSession> editing;
     if (options.edit) editing.emplace("--edit");
@@ -141,14 +161,10 @@ void runHost(const HostOptions& options) {
     // at the rate it will run at.
     effect.prepare(reader ? float(reader->format().sampleRate) : options.sampleRate,
                    options.blockSize);
-    configure(effect, library, options);
+    configureEffect(effect, library, options);
     if (editing) designInEditor(effect, *editing);
 
-    if (options.list) printEffectListing(effect, std::cout);
-    saveSettings(effect, outputs, options);
-    if (!options.plotPath.empty()) plotResponse(effect, outputs, options);
-    if (!options.editorPicturePath.empty())
-        writeEditorPicture(effect, outputs.begin(options.editorPicturePath));
+    lookAndSave(effect, outputs, options);
     if (reader) processFile(effect, *reader, *pipeline, outputs, options);
     outputs.commit();
 }

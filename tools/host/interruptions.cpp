@@ -6,10 +6,12 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 
 namespace {
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kSlots = 16;
+// One output a job at a time, beside the run's own: enough for the jobs of large machines.
+constexpr int kSlots = 64;
 
 // Written by the main thread, read by the handler: a slot's path is complete before its flag
 // says so, and the flag goes down before the path may change.
@@ -18,7 +20,10 @@ struct TemporarySlot {
     volatile sig_atomic_t used;
 };
 TemporarySlot temporaries[kSlots];
+// Threads that register files take turns; the handler only reads.
+std::mutex registering;
 volatile pid_t childProcess = 0;
+volatile sig_atomic_t outputsPlaced = 0;
 const char* tool = "";
 
 // Only calls that are safe in a signal handler: write, unlink, kill, signal, raise.
@@ -49,7 +54,7 @@ void endRun(int signal) {
     say(tool);
     say(": error: interrupted by ");
     say(nameOf(signal));
-    say("; no output was written\n");
+    say(outputsPlaced ? "; unfinished files were not written\n" : "; no output was written\n");
     ::signal(signal, SIG_DFL);
     raise(signal);
 }
@@ -74,11 +79,21 @@ void catchInterruptions(const char* toolName) {
 
 void holdInterruptions() {
     const sigset_t set = interruptions();
-    sigprocmask(SIG_BLOCK, &set, nullptr);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void releaseInterruptions() {
+    const sigset_t set = interruptions();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void noteOutputsPlaced() {
+    outputsPlaced = 1;
 }
 
 int registerTemporaryFile(const std::string& path) {
     if (path.size() >= PATH_MAX) return -1;
+    const std::lock_guard<std::mutex> lock(registering);
     for (int slot = 0; slot < kSlots; ++slot) {
         if (temporaries[slot].used) continue;
         std::memcpy(temporaries[slot].path, path.c_str(), path.size() + 1);
@@ -90,6 +105,7 @@ int registerTemporaryFile(const std::string& path) {
 }
 
 void forgetTemporaryFile(int slot) {
+    const std::lock_guard<std::mutex> lock(registering);
     if (slot >= 0 && slot < kSlots) temporaries[slot].used = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
 }

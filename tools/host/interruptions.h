@@ -12,12 +12,19 @@
 // Installs the handler; `toolName` starts its message.
 void catchInterruptions(const char* toolName);
 
-// From here on the three signals wait: the run completes what it is doing (placing its
-// outputs) and ends as it would have, and a signal that arrives meanwhile is dropped with it.
+// From here on the three signals wait on this thread: the run completes what it is doing
+// (placing its outputs) and ends as it would have, and a signal that arrives meanwhile is
+// dropped with it. Threads started while they wait inherit the waiting, and never take them.
 void holdInterruptions();
+// Lets them through again on this thread; one that came meanwhile ends the run now.
+void releaseInterruptions();
+
+// From here on the handler's message says that outputs of unfinished work were not written,
+// rather than that no output was: a batch places each file as it is done.
+void noteOutputsPlaced();
 
 // A file that the handler removes; answers a slot for forgetTemporaryFile, -1 when every slot
-// is taken (then the file is removed only by the normal path).
+// is taken (then the file is removed only by the normal path). Any thread may call these.
 int registerTemporaryFile(const std::string& path);
 void forgetTemporaryFile(int slot);
 

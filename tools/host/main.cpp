@@ -2,7 +2,9 @@
 // it the way a host does.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
+#include <thread>
 
 #include "tools/host/host_error.h"
 #include "tools/host/host_run.h"
@@ -10,15 +12,14 @@
 #include "tools/host/sample_rates.h"
 
 namespace {
-constexpr const char* kToolName = "tarvic-host";
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 
 constexpr const char* kDescription =
     "Loads a VST 2.4 effect library (Tarvic, tarvic.so) the way a host does and runs it offline:\n"
-    "applies a program, parameter settings or a preset; processes a WAV, FLAC, AIFF or Ogg file;\n"
-    "lists what a host sees; plots the frequency response; saves presets and chunks; opens the\n"
-    "effect's own editor in a window to design in.";
+    "applies a program, parameter settings or a preset; processes WAV, FLAC, AIFF or Ogg files,\n"
+    "one or a batch of them at once; lists what a host sees; plots the frequency response;\n"
+    "saves presets and chunks; opens the effect's own editor in a window to design in.";
 
 constexpr const char* kExamples = R"(Settings (--set, repeatable, applied in order):
   NAME=VALUE     a parameter by the name and plain value --list shows,
@@ -36,6 +37,12 @@ Outputs are written whole or not at all; existing files are kept unless --overwr
 shows the parameter being moved and its value. Closing the window goes on with the run: what
 was set in the editor is saved and processed as if given with --set. Nothing is written before.
 
+Batches: several -i, or a folder (its audio files, not its subfolders or hidden files), go
+into the folder -o names (ending in '/', or existing), each under its input's name (.wav for
+inputs neither .wav nor .flac). -j jobs process files at once, each with an effect of its own;
+every output is the same as a run on its file alone. A file that fails is reported and the
+others go on; outputs of files that are done stay when the batch is interrupted.
+
 Examples:
   tarvic-host -p ~/.vst/tarvic.so --list
   tarvic-host -p ~/.vst/tarvic.so -i voice.wav -o voice-eq.wav \
@@ -45,8 +52,10 @@ Examples:
   tarvic-host -p ~/.vst/tarvic.so --load-preset bright.fxp -i in.wav -o out.wav --plot out.png
   tarvic-host -p ~/.vst/tarvic.so --edit --load-preset bright.fxp --save-preset brighter.fxp \
       -i in.wav -o out.wav
+  tarvic-host -p ~/.vst/tarvic.so -i takes/ -i intro.flac -o processed/ -j 4 --program 2
 
-Exit status: 0 on success, 1 when the work failed, 2 for a malformed command line.)";
+Exit status: 0 on success, 1 when the work failed (in a batch: when any file failed, though
+the others are written), 2 for a malformed command line.)";
 
 // A rate as a number of Hz in the range the tool works with; NaN and infinity are no rates.
 CLI::Validator sampleRateCheck() {
@@ -66,12 +75,20 @@ void addOptions(CLI::App& app, HostOptions& options) {
         ->type_name("FILE");
 
     const auto* audio = "Audio";
-    app.add_option("-i,--input", options.inputPath, "Audio file to process (mono or stereo)")
-        ->type_name("FILE")
+    app.add_option("-i,--input", options.inputPaths,
+                   "Audio file (mono or stereo) or folder to process; repeatable")
+        ->type_name("FILE|DIR")
+        ->allow_extra_args(false)
         ->group(audio);
     app.add_option("-o,--output", options.outputPath,
-                   "Processed file, .wav (32-bit float) or .flac (24-bit)")
-        ->type_name("FILE")
+                   "Processed file: .wav (32-bit float) or .flac (24-bit); DIR/ for a batch")
+        ->type_name("FILE|DIR/")
+        ->group(audio);
+    app.add_option("-j,--jobs", options.jobs,
+                   "Files of a batch processed at once (default: the processors, " +
+                       std::to_string(std::max(1u, std::thread::hardware_concurrency())) + ")")
+        ->type_name("N")
+        ->check(CLI::Range(1, 4096).description(""))
         ->group(audio);
     app.add_flag("--keep-format", options.keepSampleFormat,
                  "Write the input's sample format instead (e.g. 16-bit)")
@@ -136,7 +153,7 @@ void addOptions(CLI::App& app, HostOptions& options) {
 }
 
 bool hasWork(const HostOptions& options) {
-    return options.list || options.edit || !options.inputPath.empty() ||
+    return options.list || options.edit || !options.inputPaths.empty() ||
            !options.outputPath.empty() || !options.plotPath.empty() ||
            !options.editorPicturePath.empty() || !options.presetToSave.empty() ||
            !options.programChunkToSave.empty() || !options.bankChunkToSave.empty();

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -24,6 +25,7 @@ bool ProgressBar::wanted(bool quiet, double seconds) {
 
 void ProgressBar::update(int64_t done) {
     if (!enabled) return;
+    done = std::clamp<int64_t>(done, 0, total);
     const int percent = int(done * 100 / total);
     // Redrawing only when the figure changes keeps the terminal traffic small.
     if (percent == shownPercent) return;
@@ -34,6 +36,12 @@ void ProgressBar::update(int64_t done) {
                   std::string(filled, '#').c_str(), std::string(kBarWidth - filled, '-').c_str(),
                   percent, double(done) * secondsPerUnit, double(total) * secondsPerUnit);
     out << line << std::flush;
+}
+
+void ProgressBar::breakLine() {
+    if (!enabled || shownPercent < 0) return;
+    out << '\n' << std::flush;
+    shownPercent = -1;
 }
 
 void ProgressBar::finish() {

@@ -10,7 +10,11 @@ class ProgressBar {
     ProgressBar(std::ostream& out, int64_t total, double secondsPerUnit, bool enabled);
     ~ProgressBar();
 
+    // Work beyond the total (an input longer than its header said) shows as the total.
     void update(int64_t done);
+    // Ends the line drawn so far, so that a message can be written under it; the next update
+    // draws the bar again below the message.
+    void breakLine();
     // Ends the line; the bar draws nothing afterwards.
     void finish();
 
