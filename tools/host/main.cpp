@@ -85,7 +85,7 @@ void addOptions(CLI::App& app, HostOptions& options) {
         ->type_name("FILE|DIR/")
         ->group(audio);
     app.add_option("-j,--jobs", options.jobs,
-                   "Files of a batch processed at once (default: the processors, " +
+                   "Files of a batch processed at once (default: one per processor, here " +
                        std::to_string(std::max(1u, std::thread::hardware_concurrency())) + ")")
         ->type_name("N")
         ->check(CLI::Range(1, 4096).description(""))
