@@ -114,6 +114,8 @@ TEST(BatchPlan, SingleInputGoesIntoAFolderUnderItsOwnName) {
     EXPECT_EQ(folder.path("x.flac"),
               planSingle(folder.path("take.aiff"), folder.path("x.flac")).output);
     EXPECT_THROW(planSingle(folder.path("take.aiff"), folder.path("missing/")), HostError);
+    writeText(folder.path("out/take.wav"), "x");
+    EXPECT_THROW(planSingle(folder.path("out/take.wav"), folder.path("out/")), HostError);
     // An output file named as its own input stays as it always was: --overwrite decides.
     EXPECT_EQ(folder.path("take.aiff"),
               planSingle(folder.path("take.aiff"), folder.path("take.aiff")).output);

@@ -71,6 +71,10 @@ struct JobsCase {
     bool keepFormat;
 };
 
+void PrintTo(const JobsCase& c, std::ostream* out) {
+    *out << "-j " << c.jobs << (c.keepFormat ? " --keep-format" : "");
+}
+
 class HostBatchOutputs : public ::testing::TestWithParam<JobsCase> {};
 
 TEST_P(HostBatchOutputs, AreTheBytesOfRunsOnEachFileAlone) {
