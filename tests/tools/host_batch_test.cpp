@@ -208,6 +208,8 @@ TEST(HostBatch, RefusalsComeBeforeAnythingRuns) {
         {{"-i", folder.path("b"), "-o", folder.path("out/"), "--plot", folder.path("out/y.wav")},
          "is named as two outputs"},
         {{"-i", folder.path("b")}, "go together"},
+        {{"-i", folder.path("b"), "-o", folder.path("out/"), "--edit"},
+         "--edit designs for one file"},
         {{"-i", folder.path("b"), "-o", folder.path("out/"), "--set", "Gain 11=1"},
          "unknown parameter"},
     };
