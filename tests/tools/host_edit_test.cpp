@@ -108,10 +108,13 @@ class ToolWindow {
     bool showsTitle(const std::string& wanted, int milliseconds = 3000) const {
         return waitFor([&] { return title() == wanted; }, milliseconds);
     }
-    // The editor's window inside ours, and the edit box inside that while a field is edited.
-    size_t windowsInTheEditor() const {
+    // The edit box inside the editor's window has the keyboard focus: keys typed before it
+    // does go elsewhere, as they would for a user typing faster than the box appears.
+    bool editBoxFocused() const {
         const std::vector<::Window> editor = childrenOf(host.display(), window);
-        return editor.size() == 1 ? childrenOf(host.display(), editor[0]).size() : 0;
+        if (editor.size() != 1) return false;
+        const std::vector<::Window> boxes = childrenOf(host.display(), editor[0]);
+        return boxes.size() == 1 && host.focus() == boxes[0];
     }
     bool editorShown() const {
         const std::vector<::Window> editor = childrenOf(host.display(), window);
@@ -228,11 +231,14 @@ TEST(HostEdit, SavesAndProcessesWhatWasSetInTheEditor) {
     window.drag({{390, 493}, {385, 480}, {378, 470}, {367, 466}});
     EXPECT_TRUE(window.showsTitle("Tarvic \u2014 Centre Frequency 6: 9933 Hz")) << window.title();
     window.release();
+    // The knob's last pass takes the pointer where it is then: it must not be on its way to
+    // the next field yet.
+    EXPECT_TRUE(window.showsTitle("Tarvic")) << "the knob's movement is over";
 
     // -12 typed into band 1's gain field (10 to 58 by 406 to 441).
     window.pointAt(34, 423);
     host.clickButton(1);
-    ASSERT_TRUE(waitFor([&] { return window.windowsInTheEditor() == 1; })) << "an edit box";
+    ASSERT_TRUE(waitFor([&] { return window.editBoxFocused(); })) << "an edit box, focused";
     for (KeySym key : {XK_minus, XK_1, XK_2, XK_Return})
         host.typeKey(key);
     EXPECT_TRUE(window.showsTitle("Tarvic \u2014 Gain 1: -12 dB", 1000)) << window.title();
