@@ -191,12 +191,14 @@ void followMappingChange(XMappingEvent& change) {
 
 // With a round trip first, everything the server did before this call, ours or the host's, has
 // then been reported, so a paint or press never waits for the next idle by chance. Without one,
-// what has arrived so far: a tracking loop's pointer queries are round trips of their own.
+// what Xlib has already read: a tracking loop's pointer queries are round trips of their own,
+// which bring in every event that came before their replies.
 void readPendingEvents(bool roundTrip) {
     Display* display = currentDisplay();
     if (!display) return;
     if (roundTrip) XSync(display, False);
-    while (XPending(display) > 0) {
+    const int reading = roundTrip ? QueuedAfterFlush : QueuedAlready;
+    while (XEventsQueued(display, reading) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         // The keyboard's layout changed: keys typed into our boxes must use the new one.

@@ -37,15 +37,21 @@ struct ButtonMap {
     unsigned char logical[3] = {1, 2, 3};
 };
 
+Bool isPointerMappingChange(Display*, XEvent* event, XPointer) {
+    return event->type == MappingNotify && event->xmapping.request == MappingPointer;
+}
+
 // A round trip saved on every pass of a control's tracking loop: the map is kept until the
-// server reports a change of the pointer mapping. A change the server has already sent counts
-// at once: after a round trip of the caller's, Xlib holds it; otherwise it is read first.
-ButtonMap buttonMap(Display* display, bool readArrivedEvents) {
+// server reports a change of the pointer mapping, which the reading of events notes. Asked on
+// its own, whether the buttons are swapped, a change the server has already sent counts at
+// once, without a round trip.
+ButtonMap buttonMap(Display* display, bool lookForChange) {
     x11_detail::Connection& connection = x11_detail::process.connection;
-    if (readArrivedEvents) XEventsQueued(display, QueuedAfterReading);
-    XEvent change;
-    while (XCheckTypedEvent(display, MappingNotify, &change))
-        x11_detail::followMappingChange(change.xmapping);
+    if (lookForChange) {
+        XEvent change;
+        while (XCheckIfEvent(display, &change, isPointerMappingChange, nullptr))
+            x11_detail::followMappingChange(change.xmapping);
+    }
     if (display != connection.display || !connection.buttonMapKnown) {
         unsigned char map[32];
         const int count = XGetPointerMapping(display, map, sizeof map);
