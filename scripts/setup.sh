@@ -7,7 +7,7 @@ packages=(
   cmake g++ pkg-config make
   libpng-dev libcairo2-dev libfontconfig-dev fonts-liberation
   libx11-dev libxext-dev libxtst-dev libxres-dev xvfb x11-utils
-  libsndfile1-dev libcli11-dev
+  libsndfile1-dev libcli11-dev libfftw3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-i686-linux-gnu
   clang libclang-rt-14-dev clang-format
