@@ -167,6 +167,7 @@ TEST(HostHelp, DescribesEveryOptionWithExamples) {
                                "--save-bank-chunk",
                                "--list",
                                "--plot",
+                               "--spectrum",
                                "--editor-picture",
                                "--edit",
                                "--overwrite",

@@ -243,3 +243,20 @@ TEST(AverageSpectrumStreaming, ShortSilentAndEmptyAudioHaveFiniteLevels) {
         EXPECT_EQ(AverageSpectrum::kFloorDb, empty.levelDb(k)) << k;
     }
 }
+
+// One NaN or infinite sample spoils only its segments: they are left out and counted, and the
+// rest still give the sine's level.
+TEST(AverageSpectrumStreaming, LeavesOutSegmentsWithNonFiniteSamples) {
+    const double rate = 48000;
+    for (float spoiler : {NAN, INFINITY}) {
+        AverageSpectrum spectrum(rate, 2);
+        Channels audio = sine(171 * rate / kN, 0.5, rate, 10 * kN, 2);
+        audio.samples[1][4 * kN + 100] = spoiler; // inside segments 7 and 8 of 19
+        analyse(spectrum, audio);
+        EXPECT_EQ(17, spectrum.segments());
+        EXPECT_EQ(2, spectrum.segmentsLeftOut());
+        EXPECT_NEAR(20 * std::log10(0.5), spectrum.levelDb(171), 0.1);
+        for (int k = 0; k < AverageSpectrum::kBins; ++k)
+            ASSERT_TRUE(std::isfinite(spectrum.levelDb(k))) << k;
+    }
+}

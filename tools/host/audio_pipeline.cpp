@@ -37,9 +37,9 @@ void AudioPipeline::Queue::stop() {
     added.notify_all();
 }
 
-AudioPipeline::AudioPipeline(AudioReader& reader, int32_t blockSize)
+AudioPipeline::AudioPipeline(AudioReader& reader, int32_t blockSize, PipelineTaps taps)
     : reader(reader), blockSize(blockSize), channels(reader.format().channels),
-      framesPerRun((kFramesPerRead + blockSize - 1) / blockSize * int64_t(blockSize)) {
+      framesPerRun((kFramesPerRead + blockSize - 1) / blockSize * int64_t(blockSize)), taps(taps) {
     for (int i = 0; i < kRuns; ++i) {
         runs.push_back(std::make_unique<ChannelFrames>(channels, framesPerRun));
         empty.add(runs.back().get());
@@ -86,6 +86,7 @@ void AudioPipeline::readAll() {
         for (ChannelFrames* frames; (frames = empty.take());) {
             const int64_t count = reader.read(interleaved.data(), framesPerRun);
             frames->split(interleaved.data(), count);
+            if (taps.read) taps.read->look(*frames);
             read.add(frames);
             if (count == 0) return;
         }
@@ -100,6 +101,7 @@ void AudioPipeline::writeAll(AudioWriter& writer) {
                                        channels);
         int64_t held = 0;
         for (ChannelFrames* frames; (frames = processed.take());) {
+            if (taps.processed) taps.processed->look(*frames);
             frames->join(interleaved.data() + held * channels);
             const bool atEnd = frames->frames == 0;
             held = writeUpToPage(writer, interleaved, channels, held + frames->frames, atEnd);

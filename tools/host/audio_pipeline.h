@@ -20,10 +20,25 @@
 #include "tools/host/effect_instance.h"
 #include "tools/host/progress_bar.h"
 
+// Looks at every run of frames on its way through the pipeline, on the reading or the writing
+// thread, so that the effect's thread does none of its work. The last run it sees is empty.
+class FrameTap {
+  public:
+    virtual ~FrameTap() = default;
+    virtual void look(const ChannelFrames& frames) = 0;
+};
+
+// Where the pipeline's taps are: at the runs just read, and at the runs processed.
+struct PipelineTaps {
+    FrameTap* read = nullptr;
+    FrameTap* processed = nullptr;
+};
+
 class AudioPipeline {
   public:
-    // Starts reading at once, so that the first frames are ready when the effect is.
-    AudioPipeline(AudioReader& reader, int32_t blockSize);
+    // Starts reading at once, so that the first frames are ready when the effect is. The taps
+    // must outlive the pipeline.
+    AudioPipeline(AudioReader& reader, int32_t blockSize, PipelineTaps taps = {});
     // Stops and joins both threads, however far the run got.
     ~AudioPipeline();
     AudioPipeline(const AudioPipeline&) = delete;
@@ -65,6 +80,7 @@ class AudioPipeline {
     const int32_t blockSize;
     const int channels;
     const int64_t framesPerRun;
+    const PipelineTaps taps;
     std::vector<std::unique_ptr<ChannelFrames>> runs;
     Queue empty, read, processed; // an empty run marks the end of the input
 

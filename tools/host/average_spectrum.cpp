@@ -78,12 +78,24 @@ void AverageSpectrum::add(const float* const* channelData, int64_t frames) {
 void AverageSpectrum::finish() {
     if (finished) return;
     finished = true;
-    if (segmentCount > 0 || filled == 0) return;
+    if (segmentCount + unusableSegments > 0 || filled == 0) return;
     useWindow(filled);
     analyse(filled);
 }
 
+bool AverageSpectrum::finiteSamples(int frames) const {
+    for (const std::vector<float>& channel : history)
+        if (!std::all_of(channel.begin(), channel.begin() + frames,
+                         [](float sample) { return std::isfinite(sample); }))
+            return false;
+    return true;
+}
+
 void AverageSpectrum::analyse(int frames) {
+    if (!finiteSamples(frames)) {
+        ++unusableSegments;
+        return;
+    }
     float* samples = transform->samples;
     for (const std::vector<float>& channel : history) {
         for (int n = 0; n < frames; ++n)

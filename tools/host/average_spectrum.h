@@ -14,6 +14,8 @@
 // same for audio of any length. Frames after the last whole segment are left out, as Welch's
 // method does; audio shorter than one segment is analysed as a single segment, windowed over
 // its own length and padded with zeros. Silence, and audio with no frames at all, read kFloorDb.
+// A segment holding an infinite or NaN sample is left out, and counted, so that one such sample
+// does not take every bin's level with it.
 #pragma once
 
 #include <cstdint>
@@ -42,11 +44,13 @@ class AverageSpectrum {
     double sampleRate() const { return rate; }
     int channels() const { return int(history.size()); }
     int64_t segments() const { return segmentCount; }
+    int64_t segmentsLeftOut() const { return unusableSegments; }
 
   private:
     struct Transform;
 
     void analyse(int frames);
+    bool finiteSamples(int frames) const;
     void useWindow(int length);
 
     double rate;
@@ -57,5 +61,6 @@ class AverageSpectrum {
     std::unique_ptr<Transform> transform;
     std::vector<double> powerSums; // per bin, over every segment and channel
     int64_t segmentCount = 0;
+    int64_t unusableSegments = 0;
     bool finished = false;
 };

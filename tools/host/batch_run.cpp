@@ -275,6 +275,9 @@ void runBatch(const HostOptions& options) {
     if (options.edit)
         throw HostError("--edit designs for one file; for a batch, save the design with "
                         "--save-preset and give it with --load-preset");
+    if (!options.spectrumPath.empty())
+        throw HostError("--spectrum draws the spectra of one file: give one --input and an "
+                        "--output file");
     Batch batch(options, planBatch(options.inputPaths, options.outputPath));
     const size_t failed = batch.run();
     if (failed > 0)

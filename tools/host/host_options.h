@@ -22,6 +22,7 @@ struct HostOptions {
     bool list = false;
     std::string plotPath;
     std::string editorPicturePath;
+    std::string spectrumPath; // the input's and output's spectra with the response
 
     // Saving the settings.
     std::string presetToSave;

@@ -1,6 +1,7 @@
 #include "tools/host/host_run.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -20,6 +21,8 @@
 #include "tools/host/preset_files.h"
 #include "tools/host/progress_bar.h"
 #include "tools/host/response_plot.h"
+#include "tools/host/spectrum_plot.h"
+#include "tools/host/spectrum_taps.h"
 
 namespace {
 std::optional<LoadedSettings> readSettingsFile(EffectInstance& effect, const HostOptions& options) {
@@ -74,12 +77,27 @@ void saveSettings(EffectInstance& effect, PendingOutputs& outputs, const HostOpt
         writeChunkFile(options.bankChunkToSave, ChunkKind::Bank, effect, outputs);
 }
 
+std::string pictureTitle(EffectInstance& effect) {
+    return effect.text(opcode::kGetEffectName) + "  \u2014  " +
+           effect.text(opcode::kGetProgramName) + "  \u2014  " +
+           std::to_string(int(effect.sampleRate())) + " Hz";
+}
+
 void plotResponse(EffectInstance& effect, PendingOutputs& outputs, const HostOptions& options) {
     const ResponseCurve curve(effect.chunk(ChunkKind::Program), effect.sampleRate());
-    const std::string title = effect.text(opcode::kGetEffectName) + "  \u2014  " +
-                              effect.text(opcode::kGetProgramName) + "  \u2014  " +
-                              std::to_string(int(effect.sampleRate())) + " Hz";
-    ResponsePlot(curve, title).writePng(outputs.begin(options.plotPath));
+    ResponsePlot(curve, pictureTitle(effect)).writePng(outputs.begin(options.plotPath));
+}
+
+void plotSpectra(SpectrumTaps& spectra, const ResponseCurve& curve, const std::string& title,
+                 PendingOutputs& outputs, const HostOptions& options) {
+    spectra.finish();
+    const auto fileName = [](const std::string& path) {
+        return std::filesystem::path(path).filename().string();
+    };
+    const SpectrumLabels labels{title, "input: " + fileName(options.inputPath),
+                                "output: " + fileName(options.outputPath)};
+    SpectrumPlot(spectra.input(), spectra.output(), curve, labels)
+        .writePng(outputs.begin(options.spectrumPath));
 }
 
 void processFile(EffectInstance& effect, AudioReader& reader, AudioPipeline& pipeline,
@@ -99,6 +117,9 @@ void processFile(EffectInstance& effect, AudioReader& reader, AudioPipeline& pip
 HostOptions withOneFile(const HostOptions& given) {
     if (given.inputPaths.empty() != given.outputPath.empty())
         throw HostError("--input and --output go together");
+    if (!given.spectrumPath.empty() && given.inputPaths.empty())
+        throw HostError("--spectrum shows what the effect does to a file: give it with "
+                        "--input and --output");
     HostOptions options = given;
     if (given.inputPaths.empty()) return options;
     const AudioJob job = planSingle(given.inputPaths.front(), given.outputPath);
@@ -143,16 +164,20 @@ void runHost(const HostOptions& given) {
     const HostOptions options = withOneFile(given);
     PendingOutputs outputs(options.overwrite);
     if (!options.outputPath.empty()) outputs.claim(options.outputPath);
+    if (!options.spectrumPath.empty()) outputs.claim(options.spectrumPath);
     claimSettingsOutputs(outputs, options);
     // The display is checked before anything takes time.
     std::optional<XSession> editing;
     if (options.edit) editing.emplace("--edit");
     std::optional<AudioReader> reader;
     std::optional<AudioPipeline> pipeline;
+    std::optional<SpectrumTaps> spectra;
     if (!options.inputPath.empty()) {
         reader.emplace(options.inputPath);
+        if (!options.spectrumPath.empty())
+            spectra.emplace(reader->format().sampleRate, reader->format().channels);
         // Reading starts now, while the plug-in loads and the effect is created and set up.
-        pipeline.emplace(*reader, options.blockSize);
+        pipeline.emplace(*reader, options.blockSize, spectra ? spectra->taps() : PipelineTaps{});
     }
 
     PluginLibrary library(options.pluginPath);
@@ -165,6 +190,12 @@ void runHost(const HostOptions& given) {
     if (editing) designInEditor(effect, *editing);
 
     lookAndSave(effect, outputs, options);
-    if (reader) processFile(effect, *reader, *pipeline, outputs, options);
+    if (reader) {
+        // The response the spectra are drawn with is the one the audio gets.
+        std::optional<ResponseCurve> curve;
+        if (spectra) curve.emplace(effect.chunk(ChunkKind::Program), effect.sampleRate());
+        processFile(effect, *reader, *pipeline, outputs, options);
+        if (spectra) plotSpectra(*spectra, *curve, pictureTitle(effect), outputs, options);
+    }
     outputs.commit();
 }

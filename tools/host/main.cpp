@@ -30,7 +30,7 @@ constexpr const char* kExamples = R"(Settings (--set, repeatable, applied in ord
 Order of work: the sample rate (the input's, else --sample-rate), --program, a loaded bank
 or program (a program lands in the selected one), the --set settings; then the editor with
 --edit, until its window is closed; then --list, the saved presets and chunks, the plot, the
-audio.
+audio with its spectra.
 Outputs are written whole or not at all; existing files are kept unless --overwrite.
 
 --edit opens the effect's own editor in a window on $DISPLAY (without one: exit 1); its title
@@ -53,6 +53,7 @@ Examples:
   tarvic-host -p ~/.vst/tarvic.so --edit --load-preset bright.fxp --save-preset brighter.fxp \
       -i in.wav -o out.wav
   tarvic-host -p ~/.vst/tarvic.so -i takes/ -i intro.flac -o processed/ -j 4 --program 2
+  tarvic-host -p ~/.vst/tarvic.so -i in.wav -o out.wav --set "Gain 5=12" --spectrum what.png
 
 Exit status: 0 on success, 1 when the work failed (in a batch: when any file failed, though
 the others are written), 2 for a malformed command line.)";
@@ -142,6 +143,11 @@ void addOptions(CLI::App& app, HostOptions& options) {
     app.add_option("--plot", options.plotPath, "Draw the magnitude response to a PNG")
         ->type_name("FILE.png")
         ->group(looking);
+    app.add_option("--spectrum", options.spectrumPath,
+                   "Draw the input's and output's average spectra and the response to a PNG "
+                   "(with -i and -o)")
+        ->type_name("FILE.png")
+        ->group(looking);
     app.add_option("--editor-picture", options.editorPicturePath,
                    "Draw the editor as a host shows it to a PNG (on $DISPLAY, or on a "
                    "private Xvfb when there is none)")
@@ -155,8 +161,9 @@ void addOptions(CLI::App& app, HostOptions& options) {
 bool hasWork(const HostOptions& options) {
     return options.list || options.edit || !options.inputPaths.empty() ||
            !options.outputPath.empty() || !options.plotPath.empty() ||
-           !options.editorPicturePath.empty() || !options.presetToSave.empty() ||
-           !options.programChunkToSave.empty() || !options.bankChunkToSave.empty();
+           !options.editorPicturePath.empty() || !options.spectrumPath.empty() ||
+           !options.presetToSave.empty() || !options.programChunkToSave.empty() ||
+           !options.bankChunkToSave.empty();
 }
 
 int reportError(const std::string& message, int status) {
