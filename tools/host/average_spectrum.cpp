@@ -18,6 +18,8 @@ struct AverageSpectrum::Transform {
     Transform() : samples(fftwf_alloc_real(kSegmentFrames)), bins(fftwf_alloc_complex(kBins)) {
         if (!samples || !bins) throw std::bad_alloc();
         std::lock_guard<std::mutex> lock(plannerMutex);
+        // An estimated plan: measuring for the fastest takes about half a second, which only
+        // some twenty minutes of stereo audio would win back.
         plan = fftwf_plan_dft_r2c_1d(kSegmentFrames, samples, bins, FFTW_ESTIMATE);
         if (!plan) throw std::bad_alloc();
     }
