@@ -7,6 +7,9 @@
 // compare the fastest run of each; `median_pair_cpu_ratio` and `median_pair_wall_ratio` are the
 // median of the ratios of the two runs of each iteration, made one right after the other. The aim
 // is at most 1.2 by the wall clock.
+//
+// A second benchmark prices --spectrum: the whole tool with it against the whole tool without
+// it, run back to back in each iteration; its counters are the same ratios, with over without.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <spawn.h>
@@ -34,6 +37,7 @@ constexpr int kBlockSize = 512;
 const std::string kFolder = TARVIC_BENCH_FOLDER;
 const std::string kInput = kFolder + "/sixty-seconds.wav";
 const std::string kOutput = kFolder + "/sixty-seconds-eq.wav";
+const std::string kSpectrum = kFolder + "/sixty-seconds-spectrum.png";
 
 // The settings of both measurements: a few bands away from 0 dB, as in real use.
 const std::vector<std::pair<int32_t, float>> kSettings = {
@@ -126,10 +130,11 @@ Timing pureProcessing(EffectInstance& effect, const StereoAudio& source) {
 }
 
 // The whole tool, as a user runs it; its CPU time is what the kernel reports for the child.
-Timing wholeToolRun() {
+Timing wholeToolRun(const std::vector<std::string>& more = {}) {
     std::vector<std::string> words = {
         TARVIC_HOST_PATH, "--plugin",     TARVIC_PLUGIN_PATH,        "-i", kInput, "-o", kOutput,
         "--quiet",        "--block-size", std::to_string(kBlockSize)};
+    words.insert(words.end(), more.begin(), more.end());
     for (const auto& [index, value] : kSettings)
         words.insert(words.end(), {"--set", std::to_string(index) + "=" + std::to_string(value)});
     std::vector<char*> argv;
@@ -191,6 +196,39 @@ BENCHMARK(BM_ToolOverSixtySecondStereoFile)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+void BM_SpectrumOnTopOfTheTool(benchmark::State& state) {
+    writeInput(makeAudio());
+    Timing without, with;
+    std::vector<double> pairCpuRatios, pairWallRatios;
+    for (auto _ : state) {
+        std::filesystem::remove(kOutput);
+        const Timing plain = wholeToolRun();
+        without += plain;
+        std::filesystem::remove(kOutput);
+        std::filesystem::remove(kSpectrum);
+        const Timing drawn = wholeToolRun({"--spectrum", kSpectrum});
+        with += drawn;
+        pairCpuRatios.push_back(drawn.cpu / plain.cpu);
+        pairWallRatios.push_back(drawn.wall / plain.wall);
+        state.SetIterationTime(drawn.wall);
+    }
+    const double iterations = double(state.iterations());
+    state.counters["without_cpu_ms"] = without.cpu * 1000 / iterations;
+    state.counters["with_cpu_ms"] = with.cpu * 1000 / iterations;
+    state.counters["without_wall_ms"] = without.wall * 1000 / iterations;
+    state.counters["with_wall_ms"] = with.wall * 1000 / iterations;
+    state.counters["cpu_ratio"] = with.cpu / without.cpu;
+    state.counters["wall_ratio"] = with.wall / without.wall;
+    state.counters["median_pair_cpu_ratio"] = median(pairCpuRatios);
+    state.counters["median_pair_wall_ratio"] = median(pairWallRatios);
+    std::filesystem::remove(kOutput);
+    std::filesystem::remove(kSpectrum);
+}
+BENCHMARK(BM_SpectrumOnTopOfTheTool)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 } // namespace
 
 BENCHMARK_MAIN();

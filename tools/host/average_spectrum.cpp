@@ -13,35 +13,52 @@ namespace {
 std::mutex plannerMutex;
 } // namespace
 
-// One real-to-complex transform of a segment, with its own arrays, aligned as FFTW likes.
+// The real-to-complex transform of a segment: the windowed samples in, and the bins of each
+// channel out, in arrays aligned as FFTW likes.
 struct AverageSpectrum::Transform {
-    Transform() : samples(fftwf_alloc_real(kSegmentFrames)), bins(fftwf_alloc_complex(kBins)) {
-        if (!samples || !bins) throw std::bad_alloc();
+    explicit Transform(size_t channels) {
+        bins.reserve(channels); // so that nothing below throws while FFTW's arrays are held
+        samples = fftwf_alloc_real(kSegmentFrames);
+        for (size_t c = 0; c < channels; ++c)
+            bins.push_back(fftwf_alloc_complex(kBins));
+        if (!samples || std::find(bins.begin(), bins.end(), nullptr) != bins.end()) {
+            release();
+            throw std::bad_alloc();
+        }
         std::lock_guard<std::mutex> lock(plannerMutex);
-        // An estimated plan: measuring for the fastest takes about half a second, which only
-        // some twenty minutes of stereo audio would win back.
-        plan = fftwf_plan_dft_r2c_1d(kSegmentFrames, samples, bins, FFTW_ESTIMATE);
-        if (!plan) throw std::bad_alloc();
+        // An estimated plan: measuring for the fastest takes about half a second and gains
+        // little at this size.
+        plan = fftwf_plan_dft_r2c_1d(kSegmentFrames, samples, bins[0], FFTW_ESTIMATE);
+        if (!plan) {
+            release();
+            throw std::bad_alloc();
+        }
     }
     ~Transform() {
         {
             std::lock_guard<std::mutex> lock(plannerMutex);
             if (plan) fftwf_destroy_plan(plan);
         }
-        fftwf_free(samples);
-        fftwf_free(bins);
+        release();
     }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    float* samples;
-    fftwf_complex* bins;
+    void run(size_t channel) { fftwf_execute_dft_r2c(plan, samples, bins[channel]); }
+    void release() {
+        fftwf_free(samples);
+        for (fftwf_complex* channelBins : bins)
+            fftwf_free(channelBins);
+    }
+
+    float* samples = nullptr;
+    std::vector<fftwf_complex*> bins;
     fftwf_plan plan = nullptr;
 };
 
 AverageSpectrum::AverageSpectrum(double sampleRate, int channels)
     : rate(sampleRate), history(size_t(std::max(channels, 1)), std::vector<float>(kSegmentFrames)),
-      transform(std::make_unique<Transform>()), powerSums(kBins, 0.0) {
+      transform(std::make_unique<Transform>(history.size())), powerSums(kBins, 0.0) {
     useWindow(kSegmentFrames);
 }
 
@@ -63,16 +80,19 @@ void AverageSpectrum::add(const float* const* channelData, int64_t frames) {
     int64_t offset = 0;
     while (offset < frames) {
         const int take = int(std::min<int64_t>(frames - offset, kSegmentFrames - filled));
-        for (size_t c = 0; c < history.size(); ++c)
-            std::copy(channelData[c] + offset, channelData[c] + offset + take,
-                      history[c].begin() + filled);
+        const int at = (start + filled) % kSegmentFrames;
+        const int beforeWrap = std::min(take, kSegmentFrames - at);
+        for (size_t c = 0; c < history.size(); ++c) {
+            const float* from = channelData[c] + offset;
+            std::copy(from, from + beforeWrap, history[c].begin() + at);
+            std::copy(from + beforeWrap, from + take, history[c].begin());
+        }
         filled += take;
         offset += take;
         if (filled < kSegmentFrames) return;
         analyse(kSegmentFrames);
         // The second half starts the next segment.
-        for (std::vector<float>& channel : history)
-            std::copy(channel.begin() + kHopFrames, channel.end(), channel.begin());
+        start = (start + kHopFrames) % kSegmentFrames;
         filled = kHopFrames;
     }
 }
@@ -85,28 +105,37 @@ void AverageSpectrum::finish() {
     analyse(filled);
 }
 
-bool AverageSpectrum::finiteSamples(int frames) const {
-    for (const std::vector<float>& channel : history)
-        if (!std::all_of(channel.begin(), channel.begin() + frames,
-                         [](float sample) { return std::isfinite(sample); }))
-            return false;
-    return true;
+void AverageSpectrum::applyWindow(const std::vector<float>& channel, int frames,
+                                  float* samples) const {
+    const float* w = window.data();
+    const float* ring = channel.data();
+    const int beforeWrap = std::min(frames, kSegmentFrames - start);
+    for (int n = 0; n < beforeWrap; ++n)
+        samples[n] = w[n] * ring[start + n];
+    for (int n = beforeWrap; n < frames; ++n)
+        samples[n] = w[n] * ring[n - beforeWrap];
+    std::fill(samples + frames, samples + kSegmentFrames, 0.0f);
 }
 
 void AverageSpectrum::analyse(int frames) {
-    if (!finiteSamples(frames)) {
+    bool usable = true;
+    for (size_t c = 0; c < history.size(); ++c) {
+        applyWindow(history[c], frames, transform->samples);
+        transform->run(c);
+        // The 0 Hz bin is the sum of every windowed sample (no weight is zero): an infinite
+        // or NaN sample makes it infinite or NaN, as it does every other bin.
+        usable = usable && std::isfinite(transform->bins[c][0][0]);
+    }
+    if (!usable) {
         ++unusableSegments;
         return;
     }
-    float* samples = transform->samples;
-    for (const std::vector<float>& channel : history) {
-        for (int n = 0; n < frames; ++n)
-            samples[n] = window[size_t(n)] * channel[size_t(n)];
-        std::fill(samples + frames, samples + kSegmentFrames, 0.0f);
-        fftwf_execute(transform->plan);
+    double* sums = powerSums.data();
+    for (const fftwf_complex* channelBins : transform->bins) {
+        const float* values = &channelBins[0][0]; // real and imaginary parts, interleaved
         for (int k = 0; k < kBins; ++k) {
-            const double re = transform->bins[k][0], im = transform->bins[k][1];
-            powerSums[size_t(k)] += re * re + im * im;
+            const double re = values[2 * k], im = values[2 * k + 1];
+            sums[k] += re * re + im * im;
         }
     }
     ++segmentCount;

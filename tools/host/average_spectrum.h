@@ -50,11 +50,14 @@ class AverageSpectrum {
     struct Transform;
 
     void analyse(int frames);
-    bool finiteSamples(int frames) const;
+    void applyWindow(const std::vector<float>& channel, int frames, float* samples) const;
     void useWindow(int length);
 
     double rate;
-    std::vector<std::vector<float>> history; // per channel, the segment being filled
+    // Per channel, the segment being filled, in a ring: it begins at `start`, which moves on by
+    // half a segment after each one, so that nothing is moved.
+    std::vector<std::vector<float>> history;
+    int start = 0;
     int filled = 0;
     std::vector<float> window;
     double windowSum = 0;
