@@ -71,6 +71,23 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HostSpectrumInput,
                                            InputCase{"empty", 2, 0.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A run that fails while the input is already being read and analysed, here because the
+// library gives no effect, ends with its message: the reading thread stops before the
+// spectra it feeds are gone. (The sanitizer builds catch the use of a freed spectrum.)
+TEST(HostSpectrum, FailingBeforeTheAudioStopsTheReadingCleanly) {
+    ScratchFolder folder;
+    writeAudio(folder.path("in.wav"), sineTone(440, 48000, 2, 10.0, true));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const ToolRun run =
+            runTool({"--plugin", TARVIC_NO_EFFECT_PLUGIN_PATH, "-i", folder.path("in.wav"), "-o",
+                     folder.path("out.wav"), "--spectrum", folder.path("spectrum.png")});
+        EXPECT_EQ(1, run.status) << run.err;
+        EXPECT_NE(std::string::npos, run.err.find("returned no effect")) << run.err;
+        EXPECT_EQ(std::string::npos, run.err.find("Sanitizer")) << run.err;
+    }
+    EXPECT_EQ(std::set<std::string>{"in.wav"}, folder.entries());
+}
+
 // Without an input there is nothing to show; the other outputs asked for are not written.
 TEST(HostSpectrum, NeedsAnInput) {
     ScratchFolder folder;

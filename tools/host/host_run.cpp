@@ -170,8 +170,9 @@ void runHost(const HostOptions& given) {
     std::optional<XSession> editing;
     if (options.edit) editing.emplace("--edit");
     std::optional<AudioReader> reader;
-    std::optional<AudioPipeline> pipeline;
+    // The taps outlive the pipeline, whose threads use them until it is gone.
     std::optional<SpectrumTaps> spectra;
+    std::optional<AudioPipeline> pipeline;
     if (!options.inputPath.empty()) {
         reader.emplace(options.inputPath);
         if (!options.spectrumPath.empty())
