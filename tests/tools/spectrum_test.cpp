@@ -75,6 +75,7 @@ double meanLevelDb(const AverageSpectrum& spectrum, int first, int last) {
 } // namespace
 
 struct SineCase {
+    const char* name;
     double rate;
     double bin; // the sine's frequency in bins: whole on a bin's centre, else between two
     double amplitude;
@@ -111,12 +112,13 @@ TEST_P(SpectrumOfASine, PeaksAtItsFrequencyAndAmplitude) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sines, SpectrumOfASine,
-    ::testing::Values(SineCase{48000, 171, 1.0, 2},      // a full-scale sine reads 0 dBFS
-                      SineCase{44100, 1000, 0.25, 2},    // -12 dBFS near 5.4 kHz
-                      SineCase{96000, 40, 0.01, 1},      // -40 dBFS, mono, low down
-                      SineCase{22050, 3500, 0.5, 2},     // near half the sample rate
-                      SineCase{48000, 170.67, 1.0, 2},   // 1 kHz, between bins
-                      SineCase{44100, 1234.5, 0.1, 1})); // half way: the largest loss
+    ::testing::Values(SineCase{"full_scale_reads_0_dBFS", 48000, 171, 1.0, 2},
+                      SineCase{"minus_12_dBFS_near_5k4", 44100, 1000, 0.25, 2},
+                      SineCase{"minus_40_dBFS_mono_low_down", 96000, 40, 0.01, 1},
+                      SineCase{"near_half_the_rate", 22050, 3500, 0.5, 2},
+                      SineCase{"1_kHz_between_bins", 48000, 170.67, 1.0, 2},
+                      SineCase{"half_way_the_largest_loss", 44100, 1234.5, 0.1, 1}),
+    [](const auto& info) { return std::string(info.param.name); }); // half way: the largest loss
 
 // White noise has the same power in every bin: 6 s^2 / N for variance s^2, Hann's noise
 // bandwidth being 1.5 bins. Averaged over 20 s of two channels, any third of an octave from
