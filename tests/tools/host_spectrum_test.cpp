@@ -88,15 +88,25 @@ TEST(HostSpectrum, FailingBeforeTheAudioStopsTheReadingCleanly) {
     EXPECT_EQ(std::set<std::string>{"in.wav"}, folder.entries());
 }
 
-// Without an input there is nothing to show; the other outputs asked for are not written.
-TEST(HostSpectrum, NeedsAnInput) {
+// Without an input there is nothing to show, and a batch has no one file to show: each is
+// refused with its reason, and the other outputs asked for are not written.
+TEST(HostSpectrum, NeedsOneInputFile) {
     ScratchFolder folder;
-    const ToolRun run =
-        runHost({"--spectrum", folder.path("spectrum.png"), "--plot", folder.path("curve.png")});
-    EXPECT_EQ(1, run.status);
-    EXPECT_NE(std::string::npos, run.err.find("--spectrum")) << run.err;
-    EXPECT_NE(std::string::npos, run.err.find("--input")) << run.err;
-    EXPECT_TRUE(folder.entries().empty());
+    writeAudio(folder.path("a.wav"), sineTone(440, 44100, 2, 0.2));
+    writeAudio(folder.path("b.wav"), sineTone(440, 44100, 2, 0.2));
+    const std::string png = folder.path("spectrum.png"), plot = folder.path("curve.png");
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--spectrum", png, "--plot", plot}, "--input"},
+        {{"-i", folder.path("a.wav"), "-i", folder.path("b.wav"), "-o", folder.path("out/"),
+          "--spectrum", png, "--plot", plot},
+         "one --input"}};
+    for (const auto& [arguments, reason] : cases) {
+        const ToolRun run = runHost(arguments);
+        EXPECT_EQ(1, run.status);
+        EXPECT_NE(std::string::npos, run.err.find("--spectrum")) << run.err;
+        EXPECT_NE(std::string::npos, run.err.find(reason)) << run.err;
+        EXPECT_EQ((std::set<std::string>{"a.wav", "b.wav"}), folder.entries());
+    }
 }
 
 // A picture that cannot be written takes the processed audio with it, and one in the way is
