@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 VST_DIR ?= $(HOME)/.vst
 
-.PHONY: setup build install demo test test-linux clean asan tsan fuzz stress windows windows32 windows-tests test-windows
+.PHONY: setup build install demo test test-linux clean asan tsan fuzz stress endurance windows windows32 windows-tests test-windows
 
 setup:
 	bash scripts/setup.sh
@@ -78,6 +78,13 @@ fuzz: setup
 	mkdir -p build-fuzz/corpus
 	build-fuzz/tests/fuzz/record_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=32768 -print_final_stats=1 \
 	  -artifact_prefix=build-fuzz/ build-fuzz/corpus tests/fuzz/corpus
+
+# The long run of the editor's endurance test: ENDURANCE_CYCLES opens and closes of one editor
+# and of four at once, with and without drags and typing between them, under an Xvfb server.
+ENDURANCE_CYCLES ?= 1000
+endurance: build
+	TARVIC_ENDURANCE_CYCLES=$(ENDURANCE_CYCLES) XVFB_RUN_SECONDS=14400 bash \
+	  tests/platform/x11/run_with_xvfb.sh $(BUILD)/tests/editor/x11/x11_editor_endurance_tests
 
 # A longer run of the two-thread stress test under ThreadSanitizer.
 STRESS_SECONDS ?= 60

@@ -45,6 +45,13 @@ Tarvic::Tarvic(HostCallback host) : EffectBase(host, kProgramCount, kParameterCo
     resume();
 }
 
+// A host may close the effect with its editor still open. The editor closes while the effect
+// is whole: a field's edit ends as at any close, its value set and its gesture ended towards
+// the host, which the base's destructor could no longer do.
+Tarvic::~Tarvic() {
+    if (ownedEditor) ownedEditor->close();
+}
+
 void Tarvic::setSampleRate(float rate) {
     BankGuard guard(bankLock);
     sampleRate = rate;

@@ -14,6 +14,7 @@ class Editor;
 class Tarvic : public EffectBase<TarvicProgram> {
   public:
     explicit Tarvic(HostCallback host);
+    ~Tarvic() override;
 
     void setSampleRate(float rate) override;
     void process(float** inputs, float** outputs, int32_t frames) override;
