@@ -8,8 +8,11 @@
 //
 // Allowances: descriptors and X resources must come back exactly. Resident memory may grow by
 // 1 MB, room for the allocator's bookkeeping; the editor's back buffer alone is 1.9 MB, so a
-// leaked one shows within one cycle. Under AddressSanitizer, which holds freed blocks back,
-// memory is not compared.
+// leaked one shows within one cycle. The heap in use may grow by 64 KB, what cairo's and
+// fontconfig's caches take in over the first hundred cycles, and 64 bytes a cycle: cairo 1.16
+// keeps 32 bytes for good from each X connection into part of whose windows it copied. So the
+// long run finds any leak of more than about 128 bytes a cycle. Under AddressSanitizer, which
+// holds freed blocks back, memory is not compared (its leak checker looks instead).
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -45,6 +48,7 @@ constexpr bool kMemoryIsQuarantined = false;
 #endif
 
 constexpr long kResidentSlack = 1024 * 1024;
+constexpr long kHeapSlack = 64 * 1024, kHeapSlackPerCycle = 64;
 
 int cycles(int byDefault) {
     const char* text = std::getenv("TARVIC_ENDURANCE_CYCLES");
@@ -59,6 +63,12 @@ long residentBytes() {
     return resident * 4096;
 }
 
+// Bytes the allocator has handed out and not got back.
+long heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return long(info.uordblks + info.hblkhd);
+}
+
 long openDescriptors() {
     long count = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
@@ -67,6 +77,7 @@ long openDescriptors() {
 }
 
 struct Usage {
+    long heap;
     long resident;
     long descriptors;
     int xClients;
@@ -136,7 +147,10 @@ class EnduranceTest : public ::testing::Test {
             ASSERT_NO_FATAL_FAILURE(work(i, count, round));
         for (size_t i = 0; i < count; ++i)
             dispatch(effects[i], wire::op::kEditorClose);
-        XSync(host.display(), False);
+        // The host's own connection keeps the notices of its windows (a raise reports the new
+        // stacking) until they are read; this host never reads them, so they go here, or they
+        // would count as the plug-in's memory.
+        XSync(host.display(), True);
     }
 
     // A drag on a slider and on a knob and a value typed into a field of editor `i`, in a band
@@ -213,7 +227,7 @@ class EnduranceTest : public ::testing::Test {
         return total;
     }
     Usage usage() {
-        Usage now{residentBytes(), openDescriptors(), 0, 0};
+        Usage now{heapInUse(), residentBytes(), openDescriptors(), 0, 0};
         now.xResources = xResources(now.xClients);
         return now;
     }
@@ -229,9 +243,12 @@ class EnduranceTest : public ::testing::Test {
         if (!kMemoryIsQuarantined) {
             EXPECT_LT(last.resident, first.resident + kResidentSlack)
                 << "resident memory grew by " << last.resident - first.resident << " bytes";
+            EXPECT_LT(last.heap, first.heap + kHeapSlack + kHeapSlackPerCycle * rounds)
+                << "the heap in use grew by " << last.heap - first.heap << " bytes";
         }
         RecordProperty("cycles", rounds);
         RecordProperty("residentGrowth", std::to_string(last.resident - first.resident));
+        RecordProperty("heapGrowth", std::to_string(last.heap - first.heap));
     }
 
     x11_test::TestHost host;
