@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 VST_DIR ?= $(HOME)/.vst
 
-.PHONY: setup build install demo test test-linux clean asan tsan fuzz stress windows windows32 windows-tests test-windows
+.PHONY: setup build install demo test test-linux clean asan tsan fuzz fuzz-text stress endurance windows windows32 windows-tests test-windows
 
 setup:
 	bash scripts/setup.sh
@@ -78,6 +78,25 @@ fuzz: setup
 	mkdir -p build-fuzz/corpus
 	build-fuzz/tests/fuzz/record_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=32768 -print_final_stats=1 \
 	  -artifact_prefix=build-fuzz/ build-fuzz/corpus tests/fuzz/corpus
+
+# The long run of the editor's endurance test: ENDURANCE_CYCLES opens and closes of one editor
+# and of four at once, with and without drags and typing between them, under an Xvfb server.
+ENDURANCE_CYCLES ?= 1000
+endurance: build
+	TARVIC_ENDURANCE_CYCLES=$(ENDURANCE_CYCLES) XVFB_RUN_SECONDS=14400 bash \
+	  tests/platform/x11/run_with_xvfb.sh $(BUILD)/tests/editor/x11/x11_editor_endurance_tests
+
+# The coverage-guided fuzzer of the editor's value fields: clicks, typing, editing keys, Enter
+# and focus loss through the record on the headless back end, under AddressSanitizer and UBSan.
+# New inputs go to build-fuzz/text-corpus; inputs that found faults belong in
+# tests/fuzz/text_corpus.
+fuzz-text: setup
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTARVIC_FUZZ=ON \
+	  -DTARVIC_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build build-fuzz -j $(JOBS) --target editor_text_fuzz
+	mkdir -p build-fuzz/text-corpus
+	build-fuzz/tests/fuzz/editor_text_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=2048 \
+	  -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/text-corpus tests/fuzz/text_corpus
 
 # A longer run of the two-thread stress test under ThreadSanitizer.
 STRESS_SECONDS ?= 60

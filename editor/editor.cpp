@@ -88,6 +88,10 @@ toolkit::CBitmap* Editor::getBackground() {
 bool Editor::open(void* parent) {
     if (frame) close();
     AEffEditor::open(parent);
+    // Values set on other threads from here on wait for the next idle; those set before are in
+    // the effect, where the controls read their starting values.
+    editorThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    fromOtherThreads.clear();
     toolkit::CBitmap* picture = getBackground();
     const toolkit::CRect area(0, 0, picture->getWidth(), picture->getHeight());
     toolkit::CFrame* newFrame = nullptr;

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "editor/aeff_gui_editor.h"
+#include "editor/parameter_mailbox.h"
 #include "engine/tarvic_program.h"
 #include "toolkit/controls/control.h"
 
@@ -23,7 +26,8 @@ class Editor : public AEffGUIEditor, public toolkit::CControlListener {
     bool open(void* parent) override;
     void close() override;
     void idle() override;
-    // Moves the control and the value field of the parameter; nothing while closed.
+    // Moves the control and the value field of the parameter; nothing while closed. Called on
+    // another thread than the editor's, it leaves the value for the editor's next idle.
     void setParameter(int32_t index, float value) override;
     // A value field's gesture reaches the host under its parameter's index, and encloses the
     // automate request of the text typed into it.
@@ -56,6 +60,8 @@ class Editor : public AEffGUIEditor, public toolkit::CControlListener {
     // The slider or knob and the value field of a parameter, while open.
     toolkit::CControl* controlOf(int32_t index) const;
     toolkit::CControl* fieldOf(int32_t index) const;
+    // On the editor's thread: the control and the value field take the value.
+    void moveControls(int32_t index, float value);
     void applyTypedText(toolkit::CControl* field);
     void endHeldFieldEdit();
 
@@ -65,4 +71,8 @@ class Editor : public AEffGUIEditor, public toolkit::CControlListener {
     // reaches the host after the automate request of that text, or, when the text did not
     // change, at the next idle, gesture or close: the parameter index, or -1.
     int32_t heldFieldEnd = -1;
+    // The thread that last opened the editor, the host's user-interface thread: the only one
+    // that touches the frame and the controls.
+    std::atomic<std::thread::id> editorThread{};
+    ParameterMailbox fromOtherThreads;
 };

@@ -10,6 +10,7 @@
 // Before the frame handles the events of the host's idle, which may end another edit.
 void Editor::idle() {
     endHeldFieldEdit();
+    fromOtherThreads.takeAll([this](int32_t index, float value) { moveControls(index, value); });
     AEffGUIEditor::idle();
 }
 
@@ -37,10 +38,22 @@ toolkit::CControl* Editor::fieldOf(int32_t index) const {
     return controls->gainFields[bandOf(index)];
 }
 
-// Only stores the values: the frame redraws what changed at its next idle, on the editor's
-// thread, whichever thread set the parameter.
+// A host may set parameters on any thread, its audio thread too, while its user-interface thread
+// opens, draws and closes the editor: on another thread the value is only left for the editor's
+// next idle, without waiting.
 void Editor::setParameter(int32_t index, float value) {
-    if (!frame || !controls || !isParameterIndex(index)) return;
+    if (!isParameterIndex(index)) return;
+    if (std::this_thread::get_id() != editorThread.load(std::memory_order_relaxed)) {
+        fromOtherThreads.leave(index, value);
+        return;
+    }
+    fromOtherThreads.forget(index); // an older value left by another thread
+    moveControls(index, value);
+}
+
+// Only stores the values: the frame redraws what changed at its next idle.
+void Editor::moveControls(int32_t index, float value) {
+    if (!frame || !controls) return;
     toolkit::CControl* control = controlOf(index);
     if (!control) return;
     control->setValue(value);

@@ -31,11 +31,10 @@ constexpr ParameterKind kKindsInOrder[] = {ParameterKind::Gain, ParameterKind::Q
 } // namespace
 
 Tarvic::Tarvic(HostCallback host) : EffectBase(host, kProgramCount, kParameterCount) {
-    for (EqBand& band : currentValues) {
-        std::memset(&band, 0, sizeof band);
-        band.gain = 0.0f;
-        band.q = 10.0f;
-        band.frequency = 440.0f;
+    for (int32_t band = 0; band < kBandCount; ++band) {
+        currentValues[band].store(0.0f);        // gain
+        currentValues[10 + band].store(10.0f);  // Q
+        currentValues[20 + band].store(440.0f); // frequency
     }
     record.inputCount = 2;
     record.outputCount = 2;
@@ -44,6 +43,13 @@ Tarvic::Tarvic(HostCallback host) : EffectBase(host, kProgramCount, kParameterCo
     // base destroys it.
     ownedEditor = new Editor(this);
     resume();
+}
+
+// A host may close the effect with its editor still open. The editor closes while the effect
+// is whole: a field's edit ends as at any close, its value set and its gesture ended towards
+// the host, which the base's destructor could no longer do.
+Tarvic::~Tarvic() {
+    if (ownedEditor) ownedEditor->close();
 }
 
 void Tarvic::setSampleRate(float rate) {
@@ -84,7 +90,7 @@ void Tarvic::applyParameter(int32_t index, float value) {
     const ParameterKind kind = kindOf(index);
     const int32_t band = bandOf(index);
     const float plain = toPlain(converter, index, value);
-    settingOf(currentValues[band], kind) = plain;
+    currentValues[index].store(plain, std::memory_order_relaxed);
     EqBand& live = programs[currentProgram].bands[band];
     settingOf(live, kind) = plain;
     designBand(live, sampleRate);
@@ -107,8 +113,7 @@ void Tarvic::setParameter(int32_t index, float value) {
 
 float Tarvic::getParameter(int32_t index) {
     if (!isParameterIndex(index)) return 0.0f;
-    BankGuard guard(bankLock);
-    return toNormalised(converter, index, settingOf(currentValues[bandOf(index)], kindOf(index)));
+    return toNormalised(converter, index, currentValues[index].load(std::memory_order_relaxed));
 }
 
 void Tarvic::reapplyCurrentProgram(float applied[kParameterCount]) {
@@ -176,11 +181,7 @@ void Tarvic::getParameterText(int32_t index, char* text) {
         text[0] = '\0';
         return;
     }
-    float value;
-    {
-        BankGuard guard(bankLock);
-        value = settingOf(currentValues[bandOf(index)], kindOf(index));
-    }
+    const float value = currentValues[index].load(std::memory_order_relaxed);
     const char* format = kindOf(index) == ParameterKind::Q ? "%.2f" : "%.0f";
     std::snprintf(text, 24, format, double(value));
 }

@@ -1,6 +1,8 @@
 // The ten-band stereo equaliser.
 #pragma once
 
+#include <atomic>
+
 #include "engine/audio_bands.h"
 #include "engine/cascade.h"
 #include "engine/effect_base.h"
@@ -12,6 +14,7 @@ class Editor;
 class Tarvic : public EffectBase<TarvicProgram> {
   public:
     explicit Tarvic(HostCallback host);
+    ~Tarvic() override;
 
     void setSampleRate(float rate) override;
     void process(float** inputs, float** outputs, int32_t frames) override;
@@ -41,8 +44,11 @@ class Tarvic : public EffectBase<TarvicProgram> {
     void notifyEditor(int32_t index, float value);
     void notifyEditorOfAll(const float applied[kParameterCount]);
 
-    EqBand currentValues[kBandCount]; // only gain, q and frequency are used
-    Editor* ownedEditor = nullptr;    // the same object as `editor`
+    // The plain value of each parameter, by index: written under bankLock with the bank, read
+    // without it, so that a host reading parameters (its display, the editor opening) never
+    // holds the bank when a block starts and so never delays a change the audio thread made.
+    std::atomic<float> currentValues[kParameterCount];
+    Editor* ownedEditor = nullptr; // the same object as `editor`
     TarvicConverter converter;
     // Which bands of the current program are usable; kept with every design, under bankLock,
     // so that process need not check the ten bands in every block.

@@ -1,28 +1,27 @@
-// Simulated single-line edit boxes: a test reads what a box shows, types into it and ends it.
-// The text is kept as the bytes given and typed, as the real boxes keep Windows-1252 text.
+// Simulated single-line edit boxes: a test reads what a box shows, types into it, presses its
+// editing keys and ends it. The text is edited as the X11 back end's boxes edit it (that editing
+// needs no display): Windows-1252 bytes, all selected at first, a caret.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "platform/headless/headless.h"
 #include "platform/headless/state.h"
+#include "platform/x11/edit_text.h"
 
 namespace platform {
 
 struct EditBox {
     Window* parent;
     Rect area;
-    std::string text;
+    x11_detail::EditText text;
     EditBoxStyle style;
     std::string fontFace; // owned copy of style.fontFace
     EditBoxHandler handler;
     void* owner;
-    bool allSelected;
 };
 
 namespace {
-
-constexpr size_t kMaxText = 255;
 
 std::vector<EditBox*>& openBoxes() {
     static std::vector<EditBox*> boxes;
@@ -33,14 +32,9 @@ std::vector<EditBox*>& openBoxes() {
 
 EditBox* createEditBox(Window* parent, const Rect& area, const char* text,
                        const EditBoxStyle& style, EditBoxHandler handler, void* owner) {
-    auto* box = new EditBox{parent,
-                            area,
-                            std::string(text ? text : "").substr(0, kMaxText),
-                            style,
-                            style.fontFace ? style.fontFace : "",
-                            handler,
-                            owner,
-                            true};
+    auto* box =
+        new EditBox{parent, area, {}, style, style.fontFace ? style.fontFace : "", handler, owner};
+    box->text.reset(text ? text : "");
     box->style.fontFace = box->fontFace.c_str();
     openBoxes().push_back(box);
     return box;
@@ -48,8 +42,9 @@ EditBox* createEditBox(Window* parent, const Rect& area, const char* text,
 
 void editBoxText(EditBox* box, char* text, size_t size) {
     if (!box || !text || size == 0) return;
-    const size_t count = std::min(size - 1, box->text.size());
-    std::memcpy(text, box->text.data(), count);
+    const std::string& content = box->text.content();
+    const size_t count = std::min(size - 1, content.size());
+    std::memcpy(text, content.data(), count);
     text[count] = '\0';
 }
 
@@ -73,14 +68,32 @@ const EditBoxStyle& editBoxStyle(EditBox* box) {
     return box->style;
 }
 bool editBoxAllSelected(EditBox* box) {
-    return box && box->allSelected;
+    return box && box->text.allSelected();
 }
 
 void typeInto(EditBox* box, const std::string& text) {
     if (!box) return;
-    if (box->allSelected) box->text.clear();
-    box->allSelected = false;
-    box->text = (box->text + text).substr(0, kMaxText);
+    for (char character : text)
+        box->text.type(character);
+}
+
+void pressEditKey(EditBox* box, EditKey key) {
+    if (!box) return;
+    x11_detail::EditText& text = box->text;
+    switch (key) {
+    case EditKey::Backspace:
+        return text.eraseBackwards();
+    case EditKey::Delete:
+        return text.eraseForwards();
+    case EditKey::Left:
+        return text.moveLeft();
+    case EditKey::Right:
+        return text.moveRight();
+    case EditKey::Home:
+        return text.moveHome();
+    case EditKey::End:
+        return text.moveEnd();
+    }
 }
 
 void signal(EditBox* box, EditBoxEvent event) {

@@ -70,8 +70,11 @@ EditBox* openEditBox(); // the most recently created box still open, or null
 Rect editBoxArea(EditBox* box);
 const EditBoxStyle& editBoxStyle(EditBox* box);
 bool editBoxAllSelected(EditBox* box);
-// Replaces the selection (or appends) as typing would; the text stays within 255 characters.
+// Replaces the selection, or inserts at the caret, as typing would; control characters are
+// refused and the text stays within 255 characters.
 void typeInto(EditBox* box, const std::string& text);
+enum class EditKey { Backspace, Delete, Left, Right, Home, End };
+void pressEditKey(EditBox* box, EditKey key);
 // Hands a notification to the box's handler at once.
 void signal(EditBox* box, EditBoxEvent event);
 // Queues a notification behind the events of the box's window, for that window's

@@ -2,7 +2,8 @@
 // its answer to the idle request the drag's tracking loop sends: the loop ends, nothing is
 // called on the destroyed editor or control, and (under the sanitizers) no freed memory is
 // touched on the way back out of the press; and that a drag ends, closing its gesture towards
-// the host, when the host's window is destroyed under it while the button is still held.
+// the host, when the host's window is destroyed under it while the button is still held, as
+// does a value field's edit, whose text counts as typed.
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/interface_numbers.h"
 #include "toolkit/controls/slider.h"
@@ -82,5 +83,29 @@ TEST_F(HostClosesDuringDragTest, TheHostWindowDestroyedMidDragEndsTheDragAndTheG
     EXPECT_FALSE(editor->getFrame()->isOpen());
     EXPECT_EQ(host.requestsWithCode(wire::request::kBeginEdit).size(), 1u);
     EXPECT_EQ(host.requestsWithCode(wire::request::kEndEdit).size(), 1u);
+    editor->close();
+}
+
+TEST_F(HostClosesDuringDragTest, TheHostWindowDestroyedWhileAFieldIsEditedEndsTheEdit) {
+    toolkit::CFrame* frame = openEditor();
+    platform::dispatchOnePendingPaint(frame->platformWindow());
+    toolkit::CPoint gainField(34, 423); // band 0's
+    frame->onMouseDown(nullptr, gainField, toolkit::kButtonLeft);
+    platform::EditBox* box = platform::headless::openEditBox();
+    ASSERT_NE(box, nullptr);
+    platform::headless::typeInto(box, "6");
+    platform::Event gone{platform::EventType::Destroy, {0, 0, 0, 0}, {0, 0}, 0, 0, nullptr};
+    platform::headless::post(frame->platformWindow(), gone);
+    editor->idle();
+    EXPECT_EQ(platform::headless::openEditBox(), nullptr);
+    EXPECT_EQ(frame->getFocusView(), nullptr);
+    const std::vector<HostRequest> begun = host.requestsWithCode(wire::request::kBeginEdit);
+    const std::vector<HostRequest> ended = host.requestsWithCode(wire::request::kEndEdit);
+    const std::vector<HostRequest> automated = host.requestsWithCode(wire::request::kAutomate);
+    ASSERT_EQ(begun.size(), 1u);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].index, 0);
+    ASSERT_EQ(automated.size(), 1u);
+    EXPECT_EQ(automated[0].option, 42.0f / 60.0f);
     editor->close();
 }

@@ -130,6 +130,25 @@ TEST(HeadlessEditBox, OpensSelectedAndTypingReplacesTheText) {
     EXPECT_EQ(headless::openEditBox(), nullptr);
 }
 
+// The editing keys act as in a real box: on the whole selection first, then at the caret.
+TEST(HeadlessEditBox, EditingKeysMoveTheCaretAndErase) {
+    const EditBoxStyle style{TextAlign::Centre, 11, "Arial", 0xFFFFFF, 0x5A5A5A};
+    EditBox* box = createEditBox(nullptr, Rect{0, 0, 48, 20}, "24 dB", style, nullptr, nullptr);
+    headless::pressEditKey(box, headless::EditKey::Home); // drops the selection
+    headless::typeInto(box, "-");
+    headless::pressEditKey(box, headless::EditKey::End);
+    for (int i = 0; i < 3; ++i)
+        headless::pressEditKey(box, headless::EditKey::Backspace);
+    headless::pressEditKey(box, headless::EditKey::Left);
+    headless::pressEditKey(box, headless::EditKey::Delete);
+    headless::pressEditKey(box, headless::EditKey::Right); // already at the end
+    headless::typeInto(box, "1\t");                        // control characters are refused
+    char text[256];
+    editBoxText(box, text, sizeof text);
+    EXPECT_STREQ(text, "-21");
+    destroyEditBox(box);
+}
+
 // Each window's events and paints wait for that window's own dispatch, as on a display, and an
 // edit box's notifications wait behind its window's events.
 TEST(HeadlessWindows, EachWindowsDispatchHandsOutOnlyItsOwnEventsInOrder) {

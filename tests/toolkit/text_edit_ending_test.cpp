@@ -1,8 +1,8 @@
 // Proves that an edit ends exactly once however many ways it is ended at once: the box's focus
 // loss arriving while Enter is handled, the listener or idle work ending it again, the editor
-// closing the frame while a field is edited, and a host that closes the editor from inside its
-// answer to the begin or end of the edit or from the listener. Nothing is reached after it is
-// gone, and no edit box is left open.
+// closing the frame while a field is edited, the frame's window destroyed from outside, and a
+// host that closes the editor from inside its answer to the begin or end of the edit or from the
+// listener. Nothing is reached after it is gone, and no edit box is left open.
 #include "tests/toolkit/text_edit_fixture.h"
 
 using namespace toolkit;
@@ -39,14 +39,17 @@ TEST_F(TextEditTest, ClosingTheFrameWhileAFieldIsEditedEndsTheEditOnce) {
     first->release();
 }
 
-TEST_F(TextEditTest, ClosingAFrameWhoseWindowWentFromOutsideEndsTheEditOnce) {
+// The window going from outside ends the edit as a focus loss does; closing the frame later
+// ends nothing more.
+TEST_F(TextEditTest, AWindowThatWentFromOutsideEndsTheEditOnce) {
     click(20, 20);
     platform::headless::deliver(
         window, platform::Event{platform::EventType::Destroy, {0, 0, 0, 0}, {0, 0}, 0, 0, nullptr});
     ASSERT_FALSE(frame->isOpen());
-    closeFrame();
-    EXPECT_EQ(log, (Log{"begin 30", "end 30"}));
+    EXPECT_EQ(log, (Log{"begin 30", "end 30", "announced 30"}));
     EXPECT_EQ(box(), nullptr);
+    closeFrame();
+    EXPECT_EQ(log, (Log{"begin 30", "end 30", "announced 30"}));
 }
 
 TEST_F(TextEditTest, AHostThatClosesTheEditorWhileHearingTheEditBeginLeavesNoBox) {

@@ -126,9 +126,12 @@ void CFrame::wheelTurned(const platform::Event& event) {
     context->release();
 }
 
+// A field being edited ends its edit as when it loses the focus, so the host's gesture does
+// not stay open until the editor closes: the edit box went with the window.
 void CFrame::windowDestroyed() {
     setOpenState(false);
     systemWindow = nullptr;
+    if (focusView) setFocusView(nullptr);
 }
 
 CDrawContext* CFrame::createDrawContext() {
