@@ -175,12 +175,7 @@ void measureColdOpen() {
 }
 
 void registerCases() {
-    const auto add = [](const char* name, void (*run)(benchmark::State&), int iterations) {
-        benchmark::RegisterBenchmark(name, run)
-            ->UseManualTime()
-            ->Iterations(iterations)
-            ->Unit(benchmark::kMicrosecond);
-    };
+    const auto add = registerTimedCase;
     add("EditorOpenCold", EditorOpenCold, 1);
     add("EditorOpenWarm", EditorOpenWarm, 200);
     add("EditorClose", EditorClose, 200);

@@ -147,12 +147,7 @@ void FullRepaint(benchmark::State& state) {
 }
 
 void registerCases() {
-    const auto add = [](const char* name, void (*run)(benchmark::State&), int iterations) {
-        benchmark::RegisterBenchmark(name, run)
-            ->UseManualTime()
-            ->Iterations(iterations)
-            ->Unit(benchmark::kMicrosecond);
-    };
+    const auto add = registerTimedCase;
     add("Headless/EditorOpen", EditorOpen, 200);
     add("Headless/EditorClose", EditorClose, 200);
     add("Headless/IdleNothingChanged", IdleNothingChanged, 20000);

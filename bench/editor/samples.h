@@ -33,3 +33,11 @@ class Samples {
     benchmark::State& state_;
     std::vector<double> times_;
 };
+
+// A case timed by its Samples, run a fixed number of times, in microseconds.
+inline void registerTimedCase(const char* name, void (*run)(benchmark::State&), int iterations) {
+    benchmark::RegisterBenchmark(name, run)
+        ->UseManualTime()
+        ->Iterations(iterations)
+        ->Unit(benchmark::kMicrosecond);
+}
