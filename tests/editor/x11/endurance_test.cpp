@@ -35,10 +35,12 @@ namespace {
 
 using namespace plugin_session;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMemoryIsQuarantined = true; // freed blocks are held back, so resident memory grows
+// A sanitizer's allocator holds freed blocks back and keeps shadow memory of its own, so neither
+// resident memory nor the heap in use says what the plug-in holds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kMemoryIsQuarantined = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 constexpr bool kMemoryIsQuarantined = true;
 #else
 constexpr bool kMemoryIsQuarantined = false;
