@@ -264,6 +264,29 @@ TEST(HostEdit, SavesAndProcessesWhatWasSetInTheEditor) {
         EXPECT_NE(std::string::npos, listed.out.find(line)) << line << "\n" << listed.out;
 }
 
+// A value typed into a field and not yet confirmed when the window closes is taken, as a click
+// elsewhere would take it: closing the editor ends the edit like a loss of focus.
+TEST(HostEdit, AValueStillBeingTypedWhenTheWindowClosesIsKept) {
+    ScratchFolder folder;
+    auto tool = startHost({"--edit", "--save-preset", folder.path("edited.fxp")});
+    x11_test::TestHost host;
+    ToolWindow window(host, *tool);
+    ASSERT_TRUE(window.found()) << "no window of the tool's process";
+    ASSERT_TRUE(waitFor([&] { return window.editorShown(); }));
+    window.pointAt(34, 423); // band 1's gain field
+    host.clickButton(1);
+    ASSERT_TRUE(waitFor([&] { return window.editBoxFocused(); })) << "an edit box, focused";
+    for (KeySym key : {XK_minus, XK_7})
+        host.typeKey(key);
+    sleepFor(500); // the tool's idle calls read the keys on the editor's own connection
+    window.askToClose();
+    const ToolRun edited = tool->finish();
+    ASSERT_EQ(0, edited.status) << edited.err;
+    const ToolRun listed = runHost({"--load-preset", folder.path("edited.fxp"), "--list"});
+    EXPECT_NE(std::string::npos, listed.out.find("   0  Gain 1                -7 dB"))
+        << listed.out;
+}
+
 TEST(HostEdit, WithoutADisplaySaysSoAndWritesNothing) {
     struct Case {
         const char* display; // null: not set
