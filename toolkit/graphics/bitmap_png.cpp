@@ -67,25 +67,34 @@ struct Decoded {
     png_uint_32 height;
 };
 
+// A decoder reading from `reader`, with its info structure; false (and nothing to destroy) when
+// libpng has no memory for them. The caller sets its own jump point before the first read: a
+// decoder error long-jumps back to it.
+bool createDecoder(PngResourceReader* reader, png_structp* png, png_infop* info) {
+    // The version text must be the one of the libpng we are built with: libpng 1.6 refuses
+    // any other, and every picture would come out empty.
+    *png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, stopDecoding, ignoreWarning);
+    if (!*png) return false;
+    *info = png_create_info_struct(*png);
+    if (!*info) {
+        png_destroy_read_struct(png, nullptr, nullptr);
+        return false;
+    }
+    png_set_read_fn(*png, reader, readPngResourceData);
+    return true;
+}
+
 // Kept free of C++ objects with destructors: a decoder error long-jumps out of it. Rows go
 // bottom-up (the picture's top row is the last in memory); interlaced pictures are read pass by
 // pass into the same rows.
 bool decode(PngResourceReader* reader, Decoded* out) {
-    // The version text must be the one of the libpng we are built with: libpng 1.6 refuses
-    // any other, and every picture would come out empty.
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, stopDecoding, ignoreWarning);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        return false;
-    }
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    if (!createDecoder(reader, &png, &info)) return false;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    png_set_read_fn(png, reader, readPngResourceData);
 #ifdef PNG_IGNORE_ADLER32
     // Every chunk's CRC already guards the compressed bytes; the stream's own checksum would
     // cost a third of the decode again.
@@ -116,19 +125,13 @@ bool decode(PngResourceReader* reader, Decoded* out) {
 
 // Like decode, free of C++ objects with destructors; reads the chunks before the pixels only.
 bool readHeader(PngResourceReader* reader, png_uint_32* width, png_uint_32* height) {
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, stopDecoding, ignoreWarning);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        return false;
-    }
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    if (!createDecoder(reader, &png, &info)) return false;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    png_set_read_fn(png, reader, readPngResourceData);
     png_read_info(png, info);
     *width = png_get_image_width(png, info);
     *height = png_get_image_height(png, info);
