@@ -8,6 +8,8 @@
 #include "host/opcodes.h"
 #include "tools/host/audio_files.h"
 #include "tools/host/audio_pipeline.h"
+#include "tools/host/average_spectrum_plot.h"
+#include "tools/host/average_spectrum_taps.h"
 #include "tools/host/batch_plan.h"
 #include "tools/host/batch_run.h"
 #include "tools/host/design_session.h"
@@ -21,8 +23,6 @@
 #include "tools/host/preset_files.h"
 #include "tools/host/progress_bar.h"
 #include "tools/host/response_plot.h"
-#include "tools/host/spectrum_plot.h"
-#include "tools/host/spectrum_taps.h"
 
 namespace {
 std::optional<LoadedSettings> readSettingsFile(EffectInstance& effect, const HostOptions& options) {

@@ -1,4 +1,4 @@
-#include "tools/host/spectrum_taps.h"
+#include "tools/host/average_spectrum_taps.h"
 
 #include <condition_variable>
 #include <deque>

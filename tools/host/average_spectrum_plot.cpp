@@ -1,4 +1,4 @@
-#include "tools/host/spectrum_plot.h"
+#include "tools/host/average_spectrum_plot.h"
 
 #include <algorithm>
 #include <cmath>
