@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "bench/editor/differing_programs.h"
 #include "bench/editor/drag_step.h"
 #include "bench/editor/editor_host.h"
 #include "bench/editor/own_xvfb.h"
@@ -108,17 +108,6 @@ void IdleAfterOneParameter(benchmark::State& state) {
         editor.effect()->setParameter(editor.effect(), 0, high ? 0.6f : 0.4f);
         samples.time([&] { EditorHost::dispatch(editor.effect(), wire::op::kEditorIdle); });
     }
-}
-
-// Gives program 1 a value for every parameter that differs from program 0's, so that switching
-// between them changes every control.
-void makeProgramsDiffer(EffectRecord* effect) {
-    EditorHost::dispatch(effect, wire::op::kSetProgram, 1);
-    for (int32_t index = 0; index < effect->parameterCount; ++index) {
-        const float now = effect->getParameter(effect, index);
-        effect->setParameter(effect, index, std::fmod(now + 0.37f + 0.01f * index, 1.0f));
-    }
-    EditorHost::dispatch(effect, wire::op::kSetProgram, 0);
 }
 
 void IdleAfterProgramChange(benchmark::State& state) {

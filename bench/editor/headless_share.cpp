@@ -3,9 +3,9 @@
 // side by side with the X11 figures, the difference is what the server and the transport cost.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 
+#include "bench/editor/differing_programs.h"
 #include "bench/editor/samples.h"
 #include "engine/tarvic.h"
 #include "platform/cairo/inspect.h"
@@ -30,19 +30,13 @@ class HeadlessEffect {
         dispatch(wire::op::kEditorClose);
         delete effect_;
     }
+    EffectRecord* record() { return effect_->getEffectRecord(); }
     intptr_t dispatch(int32_t opcode, intptr_t value = 0, void* pointer = nullptr) {
-        EffectRecord* record = effect_->getEffectRecord();
-        return record->dispatcher(record, opcode, 0, value, pointer, 0.0f);
+        return record()->dispatcher(record(), opcode, 0, value, pointer, 0.0f);
     }
     void setParameter(int32_t index, float value) {
-        EffectRecord* record = effect_->getEffectRecord();
-        record->setParameter(record, index, value);
+        record()->setParameter(record(), index, value);
     }
-    float parameter(int32_t index) {
-        EffectRecord* record = effect_->getEffectRecord();
-        return record->getParameter(record, index);
-    }
-    int32_t parameterCount() { return effect_->getEffectRecord()->parameterCount; }
 
     // Open, then paint as a window system asks on showing the window, and idle once. The
     // headless window gets no exposure of its own: the paint stands for it.
@@ -117,14 +111,9 @@ void IdleAfterOneParameter(benchmark::State& state) {
     }
 }
 
-// Program 1 differs from program 0 in every parameter, so that a switch moves every control.
 void IdleAfterProgramChange(benchmark::State& state) {
     OpenEditor editor(state);
-    editor.dispatch(wire::op::kSetProgram, 1);
-    for (int32_t index = 0; index < editor.parameterCount(); ++index)
-        editor.setParameter(index,
-                            std::fmod(editor.parameter(index) + 0.37f + 0.01f * index, 1.0f));
-    editor.dispatch(wire::op::kSetProgram, 0);
+    makeProgramsDiffer(editor.record());
     editor.dispatch(wire::op::kEditorIdle);
     Samples samples(state);
     int32_t program = 0;

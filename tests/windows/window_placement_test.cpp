@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "tests/support/platform_geometry.h"
 #include "tests/windows/test_host.h"
 
 namespace {
@@ -51,13 +52,6 @@ class WindowPlacementTest : public ::testing::Test {
     HWND top = nullptr;
     platform::Window* window = nullptr;
 };
-
-bool operator==(const Point& a, const Point& b) {
-    return a.x == b.x && a.y == b.y;
-}
-bool operator==(const Rect& a, const Rect& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 } // namespace
 

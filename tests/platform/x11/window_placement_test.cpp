@@ -6,6 +6,7 @@
 
 #include "platform/x11/x11.h"
 #include "tests/platform/x11/test_host.h"
+#include "tests/support/platform_geometry.h"
 
 #include <X11/Xatom.h>
 
@@ -57,13 +58,6 @@ class WindowPlacementTest : public ::testing::Test {
     x11_test::Recorder recorder;
     platform::Window* window = nullptr;
 };
-
-bool operator==(const Point& a, const Point& b) {
-    return a.x == b.x && a.y == b.y;
-}
-bool operator==(const Rect& a, const Rect& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 } // namespace
 
