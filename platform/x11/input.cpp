@@ -52,14 +52,11 @@ ButtonMap buttonMap(Display* display, bool lookForChange) {
         while (XCheckIfEvent(display, &change, isPointerMappingChange, nullptr))
             x11_detail::followMappingChange(change.xmapping);
     }
-    if (display != connection.display || !connection.buttonMapKnown) {
+    if (!connection.buttonMapKnown) {
         unsigned char map[32];
         const int count = XGetPointerMapping(display, map, sizeof map);
-        ButtonMap read;
-        for (int i = 0; i < 3 && i < count; ++i)
-            read.logical[i] = map[i];
-        if (display != connection.display) return read;
-        std::copy(read.logical, read.logical + 3, connection.buttonMap);
+        for (int i = 0; i < 3; ++i)
+            connection.buttonMap[i] = i < count ? map[i] : static_cast<unsigned char>(i + 1);
         connection.buttonMapKnown = true;
     }
     ButtonMap buttons;
