@@ -29,7 +29,7 @@ void cascadeAvx2(EqBand* bands, float* left, float* right, int32_t frames, EqBan
         shortCascadeFma(bands, left, right, frames, mirror);
         return;
     }
-    SkewedCascade<Avx2Lanes>::run(bands, left, right, frames, mirror);
+    SkewedCascade<Avx2Lanes>::runFrom<kShortBlockFrames + 1>(bands, left, right, frames, mirror);
     // Clear the upper register halves before any caller's SSE code runs: on many processors
     // dirty upper halves slow down every later SSE instruction of the process.
     _mm256_zeroupper();

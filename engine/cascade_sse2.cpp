@@ -4,9 +4,10 @@
 #include "engine/skewed_cascade.h"
 
 namespace {
-// Below this many frames the skewed cascade's edge steps cost more than band after band with the
-// two channels of each sample together (measured against the plain loop).
-constexpr int32_t kSkewedMinFrames = 8;
+// Shorter blocks go band after band, the two channels of each sample together: the skewed
+// cascade's steps for them, written out for each length, would add some 350 KB of code for the
+// processors that lack even AVX2.
+constexpr int32_t kSkewedMinFrames = SkewedCascade<Sse2Lanes>::kLongBlock;
 } // namespace
 
 void cascadeSse2(EqBand* bands, float* left, float* right, int32_t frames, EqBand* mirror) {

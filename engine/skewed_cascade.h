@@ -17,7 +17,9 @@
 // is the product with the reciprocal of a0 unless that may round apart (rounding_check.h).
 //
 // The first 19 steps and the 19 from the block's last sample on are edge steps, where some bands
-// are outside the block (see edgeStep).
+// are outside the block (see edgeStepOfVector). They are written out when compiling, for one
+// block length each: short blocks are edge steps only, and the edges of longer ones are those of
+// a block of kLongBlock frames.
 //
 // This header is compiled once per instruction set, by files built with different machine
 // flags. Everything here therefore has internal linkage, so that no copy built for a wider
@@ -26,7 +28,9 @@
 
 #include <emmintrin.h>
 
+#include <array>
 #include <cstdint>
+#include <utility>
 
 #include "engine/band_pairs.h"
 #include "engine/eq_band.h"
@@ -44,18 +48,20 @@ constexpr int kLastBandLag = kBandSkew * (kBandCount - 1); // samples band 9 run
 
 template <typename Lanes> class SkewedCascade {
   public:
+    // Blocks from this many frames on have their first and last edge steps apart, with the
+    // middle steps between them.
+    static constexpr int32_t kLongBlock = kLastBandLag + 2;
+
     // Filters both channels in place through all ten bands; every band must be usable and the
-    // block at least one frame long. Each band's history goes to `mirror` too unless that is
-    // null.
+    // block at least kLongBlock frames long. Each band's history goes to `mirror` too unless
+    // that is null.
     static void run(EqBand* bands, float* left, float* right, int32_t frames, EqBand* mirror) {
         SkewedCascade cascade(bands);
-        const int32_t steps = frames + kLastBandLag;
-        int32_t t = 0;
         // Up to band 9's first sample, where its history is set as loaded.
-        for (; t <= kLastBandLag; ++t)
-            cascade.edgeStep(t, left, right, frames);
+        cascade.template edgeSteps<0, kLastBandLag, kLongBlock>(left, right);
         // The block's last sample is an edge step too: band 0 leaves the block there.
         const int32_t middleEnd = frames - 1;
+        int32_t t = kLastBandLag + 1;
         for (; t + 1 < middleEnd; t += 2) {
             cascade.template step<false>(t, left, right);
             cascade.template step<true>(t + 1, left, right);
@@ -64,12 +70,41 @@ template <typename Lanes> class SkewedCascade {
             cascade.template step<false>(t++, left, right);
             cascade.swapHistorySlots();
         }
-        for (; t < steps; ++t)
-            cascade.edgeStep(t, left, right, frames);
+        // The last steps are those of a block of kLongBlock frames ending where this one does.
+        const int32_t shift = frames - kLongBlock;
+        cascade.template edgeSteps<kLongBlock - 1, kLongBlock + kLastBandLag - 1, kLongBlock>(
+            left + shift, right + shift);
+        cascade.store(bands, mirror);
+    }
+
+    // Any block of at least From frames: the shorter ones through runShort for their length.
+    template <int32_t From>
+    static void runFrom(EqBand* bands, float* left, float* right, int32_t frames, EqBand* mirror) {
+        if (frames >= kLongBlock) {
+            run(bands, left, right, frames, mirror);
+            return;
+        }
+        static constexpr auto shortRuns =
+            runsOfLengths<From>(std::make_integer_sequence<int32_t, kLongBlock - From>());
+        shortRuns[frames - From](bands, left, right, mirror);
+    }
+
+    // The same for a block of exactly Frames frames, fewer than kLongBlock: edge steps only.
+    template <int32_t Frames>
+    static void runShort(EqBand* bands, float* left, float* right, EqBand* mirror) {
+        static_assert(Frames >= 1 && Frames < kLongBlock, "a short block");
+        SkewedCascade cascade(bands);
+        cascade.template edgeSteps<0, Frames + kLastBandLag - 1, Frames>(left, right);
         cascade.store(bands, mirror);
     }
 
   private:
+    template <int32_t From, int32_t... Offsets>
+    static constexpr auto runsOfLengths(std::integer_sequence<int32_t, Offsets...>) {
+        using Run = void (*)(EqBand*, float*, float*, EqBand*);
+        return std::array<Run, sizeof...(Offsets)>{runShort<From + Offsets>...};
+    }
+
     using Doubles = typename Lanes::Doubles;
     using Singles = typename Lanes::Singles;
     static constexpr int kLanes = Lanes::kLanes;
@@ -143,40 +178,65 @@ template <typename Lanes> class SkewedCascade {
             h = History{h.x2, h.x1, h.y2, h.y1};
     }
 
-    // A step at the block's start or end, where some bands are outside the block. A vector
-    // whose bands have not started, or that nobody reads any more, is left alone. In the others
-    // every lane works: a band that has not started yet works on what it will forget, as its
-    // history is set as loaded at the step it starts, and a band past its last sample works
-    // unobserved, its history taken into `final` at that sample.
-    TARVIC_STEP void edgeStep(int32_t t, float* left, float* right, int32_t frames) {
-        const float silence[2] = {0.0f, 0.0f};
-        const bool reads = t < frames;
-        // Band k reaches sample 0 at step 2k and leaves the block at step frames - 1 + 2k.
-        const int starting = t % kBandSkew == 0 ? t / kBandSkew : -1;
-        const int32_t sinceLast = t - (frames - 1);
-        const int leaving =
-            sinceLast >= 0 && sinceLast % kBandSkew == 0 ? sinceLast / kBandSkew : -1;
-#pragma GCC unroll 16
-        for (int v = kVectors - 1; v >= 0; --v) {
-            const int first = v * kBandsPerVector; // the vector's lowest band
-            const int last = first + kBandsPerVector - 1;
-            if (t < kBandSkew * first) continue;
-            // Its highest band's last output reaches the band above one step after it is made.
-            if (t > frames + kBandSkew * last) continue;
-            History& h = now[v];
+    // Steps First to Last of a block of Frames frames, each an edge step; every bound is known
+    // when compiling, so each step does only the work its bands need.
+    template <int32_t First, int32_t Last, int32_t Frames>
+    TARVIC_STEP void edgeSteps(float* left, float* right) {
+        edgeStepsFrom<First, Frames>(left, right,
+                                     std::make_integer_sequence<int32_t, Last - First + 1>());
+    }
+    template <int32_t First, int32_t Frames, int32_t... Offsets>
+    TARVIC_STEP void edgeStepsFrom(float* left, float* right,
+                                   std::integer_sequence<int32_t, Offsets...>) {
+        (edgeStep<First + Offsets, Frames>(left, right), ...);
+    }
+    // From the highest vector down, as in the middle steps.
+    template <int32_t T, int32_t Frames> TARVIC_STEP void edgeStep(float* left, float* right) {
+        edgeStepVectors<T, Frames>(left, right, std::make_integer_sequence<int, kVectors>());
+    }
+    template <int32_t T, int32_t Frames, int... Lowest>
+    TARVIC_STEP void edgeStepVectors(float* left, float* right,
+                                     std::integer_sequence<int, Lowest...>) {
+        (edgeStepOfVector<T, Frames, kVectors - 1 - Lowest>(left, right), ...);
+    }
+
+    // Step T of a block of Frames frames for vector V, where some bands are outside the block.
+    // A vector whose bands have not started, or that nobody reads any more, is left alone. In
+    // the others every lane works: a band that has not started yet works on what it will
+    // forget, as its history is set as loaded at the step it starts, and a band past its last
+    // sample works unobserved, its history taken into `final` at that sample.
+    template <int32_t T, int32_t Frames, int V>
+    TARVIC_STEP void edgeStepOfVector(float* left, float* right) {
+        constexpr int first = V * kBandsPerVector; // the vector's lowest band
+        constexpr int last = first + kBandsPerVector - 1;
+        // Its highest band's last output reaches the band above one step after it is made.
+        if constexpr (T >= kBandSkew * first && T <= Frames + kBandSkew * last) {
+            // Band k reaches sample 0 at step 2k and leaves the block at step Frames - 1 + 2k.
+            constexpr int starting = T % kBandSkew == 0 ? T / kBandSkew : -1;
+            constexpr int32_t sinceLast = T - (Frames - 1);
+            constexpr int leaving =
+                sinceLast >= 0 && sinceLast % kBandSkew == 0 ? sinceLast / kBandSkew : -1;
+            History& h = now[V];
             // `final` still holds the starting band's history as loaded: it is taken later.
-            if (starting >= first && starting <= last)
-                h = blend(lanesOfBand(starting - first), final[v], h);
-            const Doubles lowerOlder = v > 0 ? now[v - 1].y2 : h.y2;
-            const Doubles x =
-                input(v, lowerOlder, h.y2, reads ? left + t : silence, reads ? right + t : silence);
-            const Singles rounded = filter(coefficients[v], h, x);
-            if (v == kOutputVector && t >= kLastBandLag)
-                write(rounded, left + t - kLastBandLag, right + t - kLastBandLag);
+            if constexpr (starting >= first && starting <= last)
+                h = blend(lanesOfBand(starting - first), final[V], h);
+            Doubles lowerOlder = h.y2;
+            if constexpr (V > 0) lowerOlder = now[V - 1].y2;
+            const Doubles x = T < Frames ? input(V, lowerOlder, h.y2, left + T, right + T)
+                                         : inputAfterBlock(V, lowerOlder, h.y2);
+            const Singles rounded = filter(coefficients[V], h, x);
+            if constexpr (V == kOutputVector && T >= kLastBandLag)
+                write(rounded, left + T - kLastBandLag, right + T - kLastBandLag);
             h = History{x, h.x1, Lanes::toDouble(rounded), h.y1};
-            if (leaving >= first && leaving <= last)
-                final[v] = blend(lanesOfBand(leaving - first), h, final[v]);
+            if constexpr (leaving >= first && leaving <= last)
+                final[V] = blend(lanesOfBand(leaving - first), h, final[V]);
         }
+    }
+
+    // Vector v's input once band 0 has left the block: silence for band 0.
+    static TARVIC_STEP Doubles inputAfterBlock(int v, Doubles lowerOlder, Doubles older) {
+        if (v > 0) return Lanes::shiftOneBand(lowerOlder, older);
+        return Lanes::firstBandInput(_mm_setzero_pd(), older);
     }
 
     // The two lanes of the vector's band `band`, counted from its lowest.
