@@ -38,21 +38,16 @@ inline BandPairs pairsOf(const EqBand& band) {
     return p;
 }
 
-// An exact pass-through with a clear history: lanes that filter nothing anybody reads.
-inline BandPairs passThroughPairs() {
-    const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0);
-    return {one, zero, zero, zero, zero, one, zero, zero, zero, zero};
+// One band's x1 x2 (or y1 y2) of both channels: left x1, right x1, left x2, right x2.
+inline __m128 historyPairs(const float& left, const float& right) {
+    return _mm_unpacklo_ps(loadTwoFloats(&left), loadTwoFloats(&right));
 }
 
-// Writes both channels' history: x = x1, x1, x2, y = y1, y1, y2; to `mirror` too unless it
-// is null.
-inline void storeHistory(EqBand& band, EqBand* mirror, __m128d x1, __m128d x2, __m128d y1,
-                         __m128d y2) {
-    // Every value was rounded to single where it was made: these conversions are exact.
-    const __m128 xs = _mm_unpacklo_ps(_mm_cvtpd_ps(x1), _mm_cvtpd_ps(x2)); // Lx1 Lx2 Rx1 Rx2
-    const __m128 ys = _mm_unpacklo_ps(_mm_cvtpd_ps(y1), _mm_cvtpd_ps(y2)); // Ly1 Ly2 Ry1 Ry2
-    const __m128 left = _mm_shuffle_ps(xs, ys, _MM_SHUFFLE(0, 0, 1, 0));   // Lx1 Lx2 Ly1 Ly1
-    const __m128 right = _mm_shuffle_ps(xs, ys, _MM_SHUFFLE(2, 2, 3, 2));  // Rx1 Rx2 Ry1 Ry1
+// Writes both channels' history, given as left x1 x2, right x1 x2 and the same for y: x = x1,
+// x1, x2, y = y1, y1, y2; to `mirror` too unless it is null.
+inline void storeHistory(EqBand& band, EqBand* mirror, __m128 xs, __m128 ys) {
+    const __m128 left = _mm_shuffle_ps(xs, ys, _MM_SHUFFLE(0, 0, 1, 0));  // Lx1 Lx2 Ly1 Ly1
+    const __m128 right = _mm_shuffle_ps(xs, ys, _MM_SHUFFLE(2, 2, 3, 2)); // Rx1 Rx2 Ry1 Ry1
     const __m128 leftFirst = _mm_shuffle_ps(left, left, _MM_SHUFFLE(2, 1, 0, 0));
     const __m128 rightFirst = _mm_shuffle_ps(right, right, _MM_SHUFFLE(2, 1, 0, 0));
     const __m128 rightYs = _mm_movehl_ps(ys, ys);
@@ -63,6 +58,15 @@ inline void storeHistory(EqBand& band, EqBand* mirror, __m128d x1, __m128d x2, _
         _mm_storeu_ps(&to->right.x, rightFirst);
         _mm_storel_pi(reinterpret_cast<__m64*>(&to->right.y1), rightYs);
     }
+}
+
+// The same from pairs of doubles, left lane first.
+inline void storeHistory(EqBand& band, EqBand* mirror, __m128d x1, __m128d x2, __m128d y1,
+                         __m128d y2) {
+    // Every value was rounded to single where it was made: these conversions are exact.
+    const __m128 xs = _mm_unpacklo_ps(_mm_cvtpd_ps(x1), _mm_cvtpd_ps(x2)); // Lx1 Lx2 Rx1 Rx2
+    const __m128 ys = _mm_unpacklo_ps(_mm_cvtpd_ps(y1), _mm_cvtpd_ps(y2)); // Ly1 Ly2 Ry1 Ry2
+    storeHistory(band, mirror, xs, ys);
 }
 
 } // namespace

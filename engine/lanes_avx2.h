@@ -45,12 +45,9 @@ struct Avx2Lanes {
         return _mm256_movemask_epi8(below) != 0;
     }
 
-    // Two bands' pairs of lanes per vector, the lower band first.
-    static Doubles fromPairs(const __m128d* pairs) { return _mm256_set_m128d(pairs[1], pairs[0]); }
-    static void toPairs(Doubles v, __m128d* pairs) {
-        pairs[0] = _mm256_castpd256_pd128(v);
-        pairs[1] = _mm256_extractf128_pd(v, 1);
-    }
+    // Four floats, widened in order, and back.
+    static Doubles fromSingles(__m128 v) { return _mm256_cvtps_pd(v); }
+    static __m128 toSingles(Doubles v) { return _mm256_cvtpd_ps(v); }
 
     // Lane i from ifSet where bit i of `lanes` is set, else from ifClear.
     static Doubles blend(unsigned lanes, Doubles ifSet, Doubles ifClear) {

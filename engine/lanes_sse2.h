@@ -43,9 +43,9 @@ struct Sse2Lanes {
         return _mm_movemask_epi8(_mm_cmpgt_epi32(_mm_set1_epi64x(limit), halves)) != 0;
     }
 
-    // One band's pair of lanes makes the whole vector.
-    static Doubles fromPairs(const __m128d* pairs) { return pairs[0]; }
-    static void toPairs(Doubles v, __m128d* pairs) { pairs[0] = v; }
+    // The low two of four floats, widened in order, and back into the low two.
+    static Doubles fromSingles(__m128 v) { return _mm_cvtps_pd(v); }
+    static __m128 toSingles(Doubles v) { return _mm_cvtpd_ps(v); }
 
     // Lane i from ifSet where bit i of `lanes` is set, else from ifClear.
     static Doubles blend(unsigned lanes, Doubles ifSet, Doubles ifClear) {

@@ -255,43 +255,49 @@ template <typename Lanes> class SkewedCascade {
     History final[kVectors]; // each band's history as of the block's last sample
 };
 
+// Each vector holds one or two whole bands: lanes L and R of its lower band, then those of its
+// upper band, which with one band per vector is the same band.
 template <typename Lanes> SkewedCascade<Lanes>::SkewedCascade(const EqBand* bands) {
+    static_assert(kVectors * kBandsPerVector == kBandCount, "every lane holds a band");
     for (int v = 0; v < kVectors; ++v) {
-        BandPairs p[kBandsPerVector];
-        for (int i = 0; i < kBandsPerVector; ++i) {
-            // Lanes past the twentieth are an exact pass-through whose output nobody reads.
-            const int band = v * kBandsPerVector + i;
-            p[i] = band < kBandCount ? pairsOf(bands[band]) : passThroughPairs();
-        }
-        const auto gather = [&](__m128d BandPairs::*field) {
-            __m128d pairs[kBandsPerVector];
-            for (int i = 0; i < kBandsPerVector; ++i)
-                pairs[i] = p[i].*field;
-            return Lanes::fromPairs(pairs);
-        };
+        const EqBand& lower = bands[v * kBandsPerVector];
+        const EqBand& upper = bands[v * kBandsPerVector + kBandsPerVector - 1];
+        // a0 a1 a2 b0, then b1 b2, lie next to each other in the record.
+        const __m128 lowerA = _mm_loadu_ps(&lower.a0), upperA = _mm_loadu_ps(&upper.a0);
+        const __m128 lowerB = loadTwoFloats(&lower.b1), upperB = loadTwoFloats(&upper.b1);
         Coefficients& c = coefficients[v];
-        c.b0 = gather(&BandPairs::b0), c.b1 = gather(&BandPairs::b1);
-        c.b2 = gather(&BandPairs::b2), c.a1 = gather(&BandPairs::a1);
-        c.a2 = gather(&BandPairs::a2), c.a0 = gather(&BandPairs::a0);
+        c.a0 = Lanes::fromSingles(_mm_shuffle_ps(lowerA, upperA, _MM_SHUFFLE(0, 0, 0, 0)));
+        c.a1 = Lanes::fromSingles(_mm_shuffle_ps(lowerA, upperA, _MM_SHUFFLE(1, 1, 1, 1)));
+        c.a2 = Lanes::fromSingles(_mm_shuffle_ps(lowerA, upperA, _MM_SHUFFLE(2, 2, 2, 2)));
+        c.b0 = Lanes::fromSingles(_mm_shuffle_ps(lowerA, upperA, _MM_SHUFFLE(3, 3, 3, 3)));
+        c.b1 = Lanes::fromSingles(_mm_shuffle_ps(lowerB, upperB, _MM_SHUFFLE(0, 0, 0, 0)));
+        c.b2 = Lanes::fromSingles(_mm_shuffle_ps(lowerB, upperB, _MM_SHUFFLE(1, 1, 1, 1)));
         c.reciprocal = Lanes::div(Lanes::broadcast(1.0), c.a0); // correctly rounded, as division is
+        // Each channel's x1 x2, and its y1 y2, lie next to each other: L1 R1 L2 R2 per band.
+        const __m128 lowerX = historyPairs(lower.left.x1, lower.right.x1);
+        const __m128 upperX = historyPairs(upper.left.x1, upper.right.x1);
+        const __m128 lowerY = historyPairs(lower.left.y1, lower.right.y1);
+        const __m128 upperY = historyPairs(upper.left.y1, upper.right.y1);
         History& h = now[v];
-        h.x1 = gather(&BandPairs::x1), h.x2 = gather(&BandPairs::x2);
-        h.y1 = gather(&BandPairs::y1), h.y2 = gather(&BandPairs::y2);
+        h.x1 = Lanes::fromSingles(_mm_movelh_ps(lowerX, upperX));
+        h.x2 = Lanes::fromSingles(_mm_movehl_ps(upperX, lowerX));
+        h.y1 = Lanes::fromSingles(_mm_movelh_ps(lowerY, upperY));
+        h.y2 = Lanes::fromSingles(_mm_movehl_ps(upperY, lowerY));
         final[v] = h;
     }
 }
 
 template <typename Lanes> void SkewedCascade<Lanes>::store(EqBand* bands, EqBand* mirror) const {
     for (int v = 0; v < kVectors; ++v) {
-        __m128d x1[kBandsPerVector], x2[kBandsPerVector], y1[kBandsPerVector], y2[kBandsPerVector];
-        Lanes::toPairs(final[v].x1, x1), Lanes::toPairs(final[v].x2, x2);
-        Lanes::toPairs(final[v].y1, y1), Lanes::toPairs(final[v].y2, y2);
-        for (int i = 0; i < kBandsPerVector; ++i) {
-            const int band = v * kBandsPerVector + i;
-            if (band < kBandCount)
-                storeHistory(bands[band], mirror ? mirror + band : nullptr, x1[i], x2[i], y1[i],
-                             y2[i]);
-        }
+        // Every value was rounded to single where it was made: these conversions are exact.
+        const __m128 x1 = Lanes::toSingles(final[v].x1), x2 = Lanes::toSingles(final[v].x2);
+        const __m128 y1 = Lanes::toSingles(final[v].y1), y2 = Lanes::toSingles(final[v].y2);
+        const int lower = v * kBandsPerVector;
+        storeHistory(bands[lower], mirror ? mirror + lower : nullptr, _mm_unpacklo_ps(x1, x2),
+                     _mm_unpacklo_ps(y1, y2));
+        if (kBandsPerVector == 2)
+            storeHistory(bands[lower + 1], mirror ? mirror + lower + 1 : nullptr,
+                         _mm_unpackhi_ps(x1, x2), _mm_unpackhi_ps(y1, y2));
     }
 }
 
