@@ -49,12 +49,9 @@ struct Avx2Lanes {
     static Doubles fromSingles(__m128 v) { return _mm256_cvtps_pd(v); }
     static __m128 toSingles(Doubles v) { return _mm256_cvtpd_ps(v); }
 
-    // Lane i from ifSet where bit i of `lanes` is set, else from ifClear.
-    static Doubles blend(unsigned lanes, Doubles ifSet, Doubles ifClear) {
-        const __m256i bits = _mm256_set_epi64x(8, 4, 2, 1);
-        const __m256i chosen = _mm256_and_si256(_mm256_set1_epi64x(lanes), bits);
-        const __m256d set = _mm256_castsi256_pd(_mm256_cmpeq_epi64(chosen, bits));
-        return _mm256_blendv_pd(ifClear, ifSet, set);
+    // Lane i from ifSet where bit i of Chosen is set, else from ifClear.
+    template <int Chosen> static Doubles blend(Doubles ifSet, Doubles ifClear) {
+        return _mm256_blend_pd(ifClear, ifSet, Chosen);
     }
 };
 

@@ -47,12 +47,12 @@ struct Sse2Lanes {
     static Doubles fromSingles(__m128 v) { return _mm_cvtps_pd(v); }
     static __m128 toSingles(Doubles v) { return _mm_cvtpd_ps(v); }
 
-    // Lane i from ifSet where bit i of `lanes` is set, else from ifClear.
-    static Doubles blend(unsigned lanes, Doubles ifSet, Doubles ifClear) {
-        const __m128i bits = _mm_set_epi64x(2, 1);
-        const __m128i chosen = _mm_and_si128(_mm_set1_epi64x(lanes), bits);
-        // No 64-bit compare in SSE2: both 32-bit halves of a lane compare equal or neither does.
-        const __m128d set = _mm_castsi128_pd(_mm_cmpeq_epi32(chosen, bits));
+    // Lane i from ifSet where bit i of Chosen is set, else from ifClear.
+    template <int Chosen> static Doubles blend(Doubles ifSet, Doubles ifClear) {
+        if constexpr (Chosen == 3) return ifSet;
+        if constexpr (Chosen == 0) return ifClear;
+        const __m128d set =
+            _mm_castsi128_pd(_mm_set_epi64x(Chosen & 2 ? -1 : 0, Chosen & 1 ? -1 : 0));
         return _mm_or_pd(_mm_and_pd(set, ifSet), _mm_andnot_pd(set, ifClear));
     }
 };

@@ -219,7 +219,7 @@ template <typename Lanes> class SkewedCascade {
             History& h = now[V];
             // `final` still holds the starting band's history as loaded: it is taken later.
             if constexpr (starting >= first && starting <= last)
-                h = blend(lanesOfBand(starting - first), final[V], h);
+                h = blend<lanesOfBand(starting - first)>(final[V], h);
             Doubles lowerOlder = h.y2;
             if constexpr (V > 0) lowerOlder = now[V - 1].y2;
             const Doubles x = T < Frames ? input(V, lowerOlder, h.y2, left + T, right + T)
@@ -229,7 +229,7 @@ template <typename Lanes> class SkewedCascade {
                 write(rounded, left + T - kLastBandLag, right + T - kLastBandLag);
             h = History{x, h.x1, Lanes::toDouble(rounded), h.y1};
             if constexpr (leaving >= first && leaving <= last)
-                final[V] = blend(lanesOfBand(leaving - first), h, final[V]);
+                final[V] = blend<lanesOfBand(leaving - first)>(h, final[V]);
         }
     }
 
@@ -240,14 +240,16 @@ template <typename Lanes> class SkewedCascade {
     }
 
     // The two lanes of the vector's band `band`, counted from its lowest.
-    static TARVIC_STEP unsigned lanesOfBand(int band) {
-        return 3u << (2 * band);
+    static constexpr int lanesOfBand(int band) {
+        return 3 << (2 * band);
     }
 
-    static TARVIC_STEP History blend(unsigned lanes, const History& ifSet, const History& ifClear) {
-        return {
-            Lanes::blend(lanes, ifSet.x1, ifClear.x1), Lanes::blend(lanes, ifSet.x2, ifClear.x2),
-            Lanes::blend(lanes, ifSet.y1, ifClear.y1), Lanes::blend(lanes, ifSet.y2, ifClear.y2)};
+    template <int Chosen>
+    static TARVIC_STEP History blend(const History& ifSet, const History& ifClear) {
+        return {Lanes::template blend<Chosen>(ifSet.x1, ifClear.x1),
+                Lanes::template blend<Chosen>(ifSet.x2, ifClear.x2),
+                Lanes::template blend<Chosen>(ifSet.y1, ifClear.y1),
+                Lanes::template blend<Chosen>(ifSet.y2, ifClear.y2)};
     }
 
     Coefficients coefficients[kVectors];
@@ -278,12 +280,14 @@ template <typename Lanes> SkewedCascade<Lanes>::SkewedCascade(const EqBand* band
         const __m128 upperX = historyPairs(upper.left.x1, upper.right.x1);
         const __m128 lowerY = historyPairs(lower.left.y1, lower.right.y1);
         const __m128 upperY = historyPairs(upper.left.y1, upper.right.y1);
-        History& h = now[v];
-        h.x1 = Lanes::fromSingles(_mm_movelh_ps(lowerX, upperX));
-        h.x2 = Lanes::fromSingles(_mm_movehl_ps(upperX, lowerX));
-        h.y1 = Lanes::fromSingles(_mm_movelh_ps(lowerY, upperY));
-        h.y2 = Lanes::fromSingles(_mm_movehl_ps(upperY, lowerY));
-        final[v] = h;
+        const Doubles x1 = Lanes::fromSingles(_mm_movelh_ps(lowerX, upperX));
+        const Doubles x2 = Lanes::fromSingles(_mm_movehl_ps(upperX, lowerX));
+        const Doubles y1 = Lanes::fromSingles(_mm_movelh_ps(lowerY, upperY));
+        const Doubles y2 = Lanes::fromSingles(_mm_movehl_ps(upperY, lowerY));
+        // Both from registers: a copy of the stored one would read it back in wider pieces
+        // than it was written, which the processor cannot forward from its stores.
+        now[v] = History{x1, x2, y1, y2};
+        final[v] = History{x1, x2, y1, y2};
     }
 }
 
