@@ -45,6 +45,28 @@ struct Avx2Lanes {
         return _mm256_movemask_epi8(below) != 0;
     }
 
+    // The same, or a high half that, masked, is above `above`.
+    static bool anyHalfBelowOrAbove(Doubles v, int64_t keep, int64_t offset, int64_t limit,
+                                    int64_t above) {
+        const __m256i kept = _mm256_and_si256(_mm256_castpd_si256(v), _mm256_set1_epi64x(keep));
+        const __m256i halves = _mm256_add_epi32(kept, _mm256_set1_epi64x(offset));
+        const __m256i below = _mm256_cmpgt_epi32(_mm256_set1_epi64x(limit), halves);
+        const __m256i over = _mm256_cmpgt_epi32(kept, _mm256_set1_epi64x(above));
+        return _mm256_movemask_epi8(_mm256_or_si256(below, over)) != 0;
+    }
+
+    // Each lane rounded to the nearest single, ties to even, on its bits: the 29 bits single
+    // precision drops are rounded away, a carry going on into the exponent. Exact where the
+    // single is normal and finite; quicker than converting to single and back.
+    static Doubles roundToSingle(Doubles v) {
+        const __m256i bits = _mm256_castpd_si256(v);
+        const __m256i lastKept =
+            _mm256_and_si256(_mm256_srli_epi64(bits, 29), _mm256_set1_epi64x(1));
+        const __m256i up =
+            _mm256_add_epi64(_mm256_add_epi64(bits, _mm256_set1_epi64x(0x0FFFFFFF)), lastKept);
+        return _mm256_castsi256_pd(_mm256_and_si256(up, _mm256_set1_epi64x(~int64_t(0x1FFFFFFF))));
+    }
+
     // Four floats, widened in order, and back.
     static Doubles fromSingles(__m128 v) { return _mm256_cvtps_pd(v); }
     static __m128 toSingles(Doubles v) { return _mm256_cvtpd_ps(v); }

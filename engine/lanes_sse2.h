@@ -43,6 +43,27 @@ struct Sse2Lanes {
         return _mm_movemask_epi8(_mm_cmpgt_epi32(_mm_set1_epi64x(limit), halves)) != 0;
     }
 
+    // The same, or a high half that, masked, is above `above`.
+    static bool anyHalfBelowOrAbove(Doubles v, int64_t keep, int64_t offset, int64_t limit,
+                                    int64_t above) {
+        const __m128i kept = _mm_and_si128(_mm_castpd_si128(v), _mm_set1_epi64x(keep));
+        const __m128i halves = _mm_add_epi32(kept, _mm_set1_epi64x(offset));
+        const __m128i below = _mm_cmpgt_epi32(_mm_set1_epi64x(limit), halves);
+        const __m128i over = _mm_cmpgt_epi32(kept, _mm_set1_epi64x(above));
+        return _mm_movemask_epi8(_mm_or_si128(below, over)) != 0;
+    }
+
+    // Each lane rounded to the nearest single, ties to even, on its bits: the 29 bits single
+    // precision drops are rounded away, a carry going on into the exponent. Exact where the
+    // single is normal and finite.
+    static Doubles roundToSingle(Doubles v) {
+        const __m128i bits = _mm_castpd_si128(v);
+        const __m128i lastKept = _mm_and_si128(_mm_srli_epi64(bits, 29), _mm_set1_epi64x(1));
+        const __m128i up =
+            _mm_add_epi64(_mm_add_epi64(bits, _mm_set1_epi64x(0x0FFFFFFF)), lastKept);
+        return _mm_castsi128_pd(_mm_and_si128(up, _mm_set1_epi64x(~int64_t(0x1FFFFFFF))));
+    }
+
     // The low two of four floats, widened in order, and back into the low two.
     static Doubles fromSingles(__m128 v) { return _mm_cvtps_pd(v); }
     static __m128 toSingles(Doubles v) { return _mm_cvtpd_ps(v); }

@@ -14,6 +14,11 @@
 //   the quotient, binade steps included.
 // - high half: sign dropped; from 1 to below the bits of 2^-125, where floats are subnormal or
 //   about to be (0 itself is exact: a zero sum gives a zero product and a zero quotient).
+//
+// Where the output is rounded to single on its bits (roundToSingle in the lanes), lanes from
+// 2^127 on are suspect too, infinities and NaNs with them: their single may overflow. The high
+// half is then also compared, masked but without the offset, against kAboveLimit; a low half,
+// masked to 29 bits, never exceeds it.
 #pragma once
 
 #include <cstdint>
@@ -29,5 +34,6 @@ constexpr int64_t halves(uint32_t high, uint32_t low) {
 constexpr int64_t kKeep = halves(0x7FFFFFFF, 0x1FFFFFFF);
 constexpr int64_t kOffset = halves(0x7FFFFFFF, 0x70000000 + kMidpointMargin);
 constexpr int64_t kLimit = halves(0x80000000u + 0x381FFFFF, 0x80000000u + 2 * kMidpointMargin + 1);
+constexpr int64_t kAboveLimit = halves(0x47DFFFFF, 0x7FFFFFFF);
 
 } // namespace rounding_check

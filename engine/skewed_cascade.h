@@ -125,14 +125,32 @@ template <typename Lanes> class SkewedCascade {
 
     // One vector of outputs, rounded to single, from its input and history.
     static TARVIC_STEP Singles filter(const Coefficients& c, const History& h, Doubles x) {
+        const Doubles total = sum(c, h, x);
+        Doubles quotient = Lanes::mul(total, c.reciprocal);
+        if (__builtin_expect(mayRoundApart(quotient), 0)) quotient = Lanes::div(total, c.a0);
+        return Lanes::toSingle(quotient); // the one rounding to single
+    }
+
+    // The same, held as doubles, for a step with few vectors at work: its time is the chain
+    // from one output to the next, and rounding on the bits shortens it. Lanes whose single
+    // would not be normal and finite take the division and the conversions instead.
+    static TARVIC_STEP Doubles filterQuickly(const Coefficients& c, const History& h, Doubles x) {
+        const Doubles total = sum(c, h, x);
+        const Doubles quotient = Lanes::mul(total, c.reciprocal);
+        using namespace rounding_check;
+        if (__builtin_expect(
+                Lanes::anyHalfBelowOrAbove(quotient, kKeep, kOffset, kLimit, kAboveLimit), 0))
+            return Lanes::toDouble(Lanes::toSingle(Lanes::div(total, c.a0)));
+        return Lanes::roundToSingle(quotient);
+    }
+
+    // The plain loop's sum, in its order.
+    static TARVIC_STEP Doubles sum(const Coefficients& c, const History& h, Doubles x) {
         Doubles sum = Lanes::mul(c.b1, h.x1);
         sum = Lanes::mulAdd(c.b0, x, sum);
         sum = Lanes::mulAdd(c.b2, h.x2, sum);
         sum = Lanes::negMulAdd(c.a1, h.y1, sum);
-        sum = Lanes::negMulAdd(c.a2, h.y2, sum);
-        Doubles quotient = Lanes::mul(sum, c.reciprocal);
-        if (__builtin_expect(mayRoundApart(quotient), 0)) quotient = Lanes::div(sum, c.a0);
-        return Lanes::toSingle(quotient); // the one rounding to single
+        return Lanes::negMulAdd(c.a2, h.y2, sum);
     }
 
     static TARVIC_STEP bool mayRoundApart(Doubles product) {
@@ -224,14 +242,34 @@ template <typename Lanes> class SkewedCascade {
             if constexpr (V > 0) lowerOlder = now[V - 1].y2;
             const Doubles x = T < Frames ? input(V, lowerOlder, h.y2, left + T, right + T)
                                          : inputAfterBlock(V, lowerOlder, h.y2);
-            const Singles rounded = filter(coefficients[V], h, x);
-            if constexpr (V == kOutputVector && T >= kLastBandLag)
-                write(rounded, left + T - kLastBandLag, right + T - kLastBandLag);
-            h = History{x, h.x1, Lanes::toDouble(rounded), h.y1};
+            Doubles y;
+            if constexpr (vectorsAtWork(T, Frames) <= kFewVectors) {
+                y = filterQuickly(coefficients[V], h, x);
+                if constexpr (V == kOutputVector && T >= kLastBandLag)
+                    write(Lanes::toSingle(y), left + T - kLastBandLag, right + T - kLastBandLag);
+            } else {
+                const Singles rounded = filter(coefficients[V], h, x);
+                if constexpr (V == kOutputVector && T >= kLastBandLag)
+                    write(rounded, left + T - kLastBandLag, right + T - kLastBandLag);
+                y = Lanes::toDouble(rounded);
+            }
+            h = History{x, h.x1, y, h.y1};
             if constexpr (leaving >= first && leaving <= last)
                 final[V] = blend<lanesOfBand(leaving - first)>(h, final[V]);
         }
     }
+
+    // How many vectors work at step T of a block of Frames frames (see edgeStepOfVector).
+    static constexpr int vectorsAtWork(int32_t t, int32_t frames) {
+        int working = 0;
+        for (int v = 0; v < kVectors; ++v) {
+            const int first = v * kBandsPerVector, last = first + kBandsPerVector - 1;
+            working += t >= kBandSkew * first && t <= frames + kBandSkew * last;
+        }
+        return working;
+    }
+    // Up to this many, a step waits for its chains rather than for the processor's units.
+    static constexpr int kFewVectors = 2;
 
     // Vector v's input once band 0 has left the block: silence for band 0.
     static TARVIC_STEP Doubles inputAfterBlock(int v, Doubles lowerOlder, Doubles older) {

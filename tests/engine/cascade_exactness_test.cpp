@@ -250,6 +250,53 @@ TEST(CascadeExactness, DecayIntoSilenceKeepsEveryBit) {
     expectExactInBlocks(scene, 7, "blocks of 7"); // the short blocks' cascade
 }
 
+// Outputs beyond 2^127, up to the largest float and past it to infinity, and then the NaNs of
+// infinities met: single precision's top end, where rounding a value may overflow.
+TEST(CascadeExactness, HugeValuesKeepEveryBit) {
+    std::mt19937 rng(19);
+    for (float scale : {1.6e38f, 3.4e38f}) {
+        Scene scene = randomScene(rng, 600);
+        scene.left = randomSignal(rng, 600, scale);
+        scene.right = randomSignal(rng, 600, scale / 3);
+        Scene plainResult = scene;
+        filterPlainly(plainResult);
+        size_t beyond = 0;
+        for (float v : plainResult.left)
+            beyond += std::fabs(v) >= 0x1p127f;
+        ASSERT_GT(beyond, 0u) << "the scene must reach past 2^127 to be a test";
+        for (size_t block : {size_t(600), size_t(16), size_t(5), size_t(23)})
+            expectExactInBlocks(scene, block, scale < 3e38f ? "huge" : "overflowing");
+    }
+}
+
+// A sum just past the point halfway between the largest float and 2^128, which rounds to
+// infinity, and then outputs that show what the band kept of it: fed back, a finite stand-in
+// for infinity would leave the band's history finite, where infinity makes it NaN.
+TEST(CascadeExactness, AnOutputRoundedToInfinityFeedsBackAsInfinity) {
+    const float largest = std::numeric_limits<float>::max();
+    // Early bands, whose first samples are at the block's start, and the last one.
+    for (int position : {0, 1, 3, 9}) {
+        Scene scene{TarvicProgram{}, std::vector<float>(40, 0.0f), std::vector<float>(40, 0.0f)};
+        EqBand& band = scene.program.bands[position];
+        band.a0 = band.b0 = band.b1 = 1.0f;
+        band.b2 = band.a2 = 0.0f;
+        band.a1 = -0x1p-20f;
+        // Outputs: 2^103; then largest + 2^103 + 2^83, past halfway to 2^128; then the sum
+        // largest - largest + 2^-20 times the output before.
+        for (std::vector<float>* channel : {&scene.left, &scene.right}) {
+            (*channel)[0] = 0x1p103f;
+            (*channel)[1] = largest;
+            (*channel)[2] = -largest;
+        }
+        Scene plainResult = scene;
+        filterPlainly(plainResult);
+        ASSERT_FALSE(std::isfinite(plainResult.program.bands[position].left.y1))
+            << "the band must keep what is not finite";
+        for (size_t block : {scene.left.size(), size_t(16), size_t(3)})
+            expectExactInBlocks(scene, block, "rounded to infinity");
+    }
+}
+
 namespace {
 // A band and three inputs whose sum, divided by a0, lands right beside a point where rounding to
 // single changes: a quotient formed any other way than by the one division would round to a
@@ -316,8 +363,9 @@ TEST(CascadeExactness, SumsBesideARoundingPointTakeTheTrueQuotient) {
         // and a second lane of the same vector.
         for (int position = 0; position < kBandCount; ++position) {
             Scene scene = nearRoundingPointScene(position, found, found);
-            // Whole, and in blocks short enough for the short blocks' cascade.
-            for (size_t block : {scene.left.size(), size_t(3), size_t(8)})
+            // Whole, and in blocks short enough for the short blocks' cascade or for edge steps
+            // only.
+            for (size_t block : {scene.left.size(), size_t(3), size_t(8), size_t(16)})
                 expectExactInBlocks(scene, block, range.what);
         }
     }
