@@ -55,15 +55,14 @@ struct Avx2Lanes {
         return _mm256_movemask_epi8(_mm256_or_si256(below, over)) != 0;
     }
 
-    // Each lane rounded to the nearest single, ties to even, on its bits: the 29 bits single
-    // precision drops are rounded away, a carry going on into the exponent. Exact where the
-    // single is normal and finite; quicker than converting to single and back.
+    // Each lane rounded to the nearest single on its bits: half a unit of single precision is
+    // added to the 29 bits it drops, which are then cleared, a carry going on into the
+    // exponent. Exact where the single is normal and finite and the value is not halfway
+    // between two singles, which would go up in magnitude (the cascade sends values near that
+    // point to the division first); quicker than converting to single and back.
     static Doubles roundToSingle(Doubles v) {
         const __m256i bits = _mm256_castpd_si256(v);
-        const __m256i lastKept =
-            _mm256_and_si256(_mm256_srli_epi64(bits, 29), _mm256_set1_epi64x(1));
-        const __m256i up =
-            _mm256_add_epi64(_mm256_add_epi64(bits, _mm256_set1_epi64x(0x0FFFFFFF)), lastKept);
+        const __m256i up = _mm256_add_epi64(bits, _mm256_set1_epi64x(0x10000000));
         return _mm256_castsi256_pd(_mm256_and_si256(up, _mm256_set1_epi64x(~int64_t(0x1FFFFFFF))));
     }
 

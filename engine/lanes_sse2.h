@@ -53,14 +53,13 @@ struct Sse2Lanes {
         return _mm_movemask_epi8(_mm_or_si128(below, over)) != 0;
     }
 
-    // Each lane rounded to the nearest single, ties to even, on its bits: the 29 bits single
-    // precision drops are rounded away, a carry going on into the exponent. Exact where the
-    // single is normal and finite.
+    // Each lane rounded to the nearest single on its bits: half a unit of single precision is
+    // added to the 29 bits it drops, which are then cleared, a carry going on into the
+    // exponent. Exact where the single is normal and finite and the value is not halfway
+    // between two singles, which would go up in magnitude (the cascade sends values near that
+    // point to the division first).
     static Doubles roundToSingle(Doubles v) {
-        const __m128i bits = _mm_castpd_si128(v);
-        const __m128i lastKept = _mm_and_si128(_mm_srli_epi64(bits, 29), _mm_set1_epi64x(1));
-        const __m128i up =
-            _mm_add_epi64(_mm_add_epi64(bits, _mm_set1_epi64x(0x0FFFFFFF)), lastKept);
+        const __m128i up = _mm_add_epi64(_mm_castpd_si128(v), _mm_set1_epi64x(0x10000000));
         return _mm_castsi128_pd(_mm_and_si128(up, _mm_set1_epi64x(~int64_t(0x1FFFFFFF))));
     }
 

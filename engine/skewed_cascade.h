@@ -132,8 +132,9 @@ template <typename Lanes> class SkewedCascade {
     }
 
     // The same, held as doubles, for a step with few vectors at work: its time is the chain
-    // from one output to the next, and rounding on the bits shortens it. Lanes whose single
-    // would not be normal and finite take the division and the conversions instead.
+    // from one output to the next, and rounding on the bits shortens it. Lanes near a rounding
+    // point, or whose single would not be normal and finite, take the division and the
+    // conversions instead.
     static TARVIC_STEP Doubles filterQuickly(const Coefficients& c, const History& h, Doubles x) {
         const Doubles total = sum(c, h, x);
         const Doubles quotient = Lanes::mul(total, c.reciprocal);
