@@ -19,7 +19,10 @@ std::string lastLoaderError() {
 PluginLibrary::PluginLibrary(const std::string& path) : libraryPath(path) {
     // A path without a slash would make dlopen search the library path instead of the file.
     const std::string openPath = path.find('/') == std::string::npos ? "./" + path : path;
-    handle = dlopen(openPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Functions are bound when first called, as most hosts load plug-ins: binding all of them
+    // now would look up every function of every library the plug-in's editor draws with, which
+    // a run that only processes never calls.
+    handle = dlopen(openPath.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle) throw HostError("cannot load plug-in: " + lastLoaderError());
     void* symbol = dlsym(handle, "VSTPluginMain");
     if (!symbol) symbol = dlsym(handle, "main");
