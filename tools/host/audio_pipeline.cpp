@@ -40,10 +40,6 @@ void AudioPipeline::Queue::stop() {
 AudioPipeline::AudioPipeline(AudioReader& reader, int32_t blockSize, PipelineTaps taps)
     : reader(reader), blockSize(blockSize), channels(reader.format().channels),
       framesPerRun((kFramesPerRead + blockSize - 1) / blockSize * int64_t(blockSize)), taps(taps) {
-    for (int i = 0; i < kRuns; ++i) {
-        runs.push_back(std::make_unique<ChannelFrames>(channels, framesPerRun));
-        empty.add(runs.back().get());
-    }
     reading = std::thread([this] { readAll(); });
 }
 
@@ -82,6 +78,11 @@ void AudioPipeline::run(EffectInstance& effect, AudioWriter& writer, const Progr
 
 void AudioPipeline::readAll() {
     try {
+        // The runs are made here rather than by the caller, which meanwhile loads the plug-in.
+        for (int i = 0; i < kRuns; ++i) {
+            runs.push_back(std::make_unique<ChannelFrames>(channels, framesPerRun));
+            empty.add(runs.back().get());
+        }
         std::vector<float> interleaved(size_t(framesPerRun) * channels);
         for (ChannelFrames* frames; (frames = empty.take());) {
             const int64_t count = reader.read(interleaved.data(), framesPerRun);

@@ -81,8 +81,8 @@ class AudioPipeline {
     const int channels;
     const int64_t framesPerRun;
     const PipelineTaps taps;
-    std::vector<std::unique_ptr<ChannelFrames>> runs;
-    Queue empty, read, processed; // an empty run marks the end of the input
+    std::vector<std::unique_ptr<ChannelFrames>> runs; // made by the reader thread
+    Queue empty, read, processed;                     // an empty run marks the end of the input
 
     std::mutex failureMutex;
     std::exception_ptr failure;
