@@ -40,7 +40,7 @@ void AudioPipeline::Queue::stop() {
 AudioPipeline::AudioPipeline(AudioReader& reader, int32_t blockSize, PipelineTaps taps)
     : reader(reader), blockSize(blockSize), channels(reader.format().channels),
       framesPerRun((kFramesPerRead + blockSize - 1) / blockSize * int64_t(blockSize)), taps(taps) {
-    reading = std::thread([this] { readAll(); });
+    reading.start([this] { readAll(); });
 }
 
 AudioPipeline::~AudioPipeline() {
@@ -54,7 +54,7 @@ void AudioPipeline::run(EffectInstance& effect, AudioWriter& writer, ProgressBar
 }
 
 void AudioPipeline::run(EffectInstance& effect, AudioWriter& writer, const Progress& progress) {
-    writing = std::thread([this, &writer] { writeAll(writer); });
+    writing.start([this, &writer] { writeAll(writer); });
     int64_t done = 0;
     // Whatever happens here, the writer thread stops before `writer` can go.
     try {

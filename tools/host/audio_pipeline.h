@@ -12,12 +12,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "tools/host/audio_files.h"
 #include "tools/host/audio_processing.h"
 #include "tools/host/effect_instance.h"
+#include "tools/host/helper_thread.h"
 #include "tools/host/progress_bar.h"
 
 // Looks at every run of frames on its way through the pipeline, on the reading or the writing
@@ -87,5 +87,5 @@ class AudioPipeline {
     std::mutex failureMutex;
     std::exception_ptr failure;
 
-    std::thread reading, writing;
+    HelperThread reading, writing;
 };
