@@ -39,8 +39,9 @@ void AudioPipeline::Queue::stop() {
 
 AudioPipeline::AudioPipeline(AudioReader& reader, int32_t blockSize, PipelineTaps taps)
     : reader(reader), blockSize(blockSize), channels(reader.format().channels),
-      framesPerRun((kFramesPerRead + blockSize - 1) / blockSize * int64_t(blockSize)), taps(taps) {
-    reading.start([this] { readAll(); });
+      framesPerRun((kFramesPerRead + blockSize - 1) / blockSize * int64_t(blockSize)), taps(taps),
+      effectProcessor(currentProcessor()) {
+    reading.start([this] { readAll(); }, effectProcessor);
 }
 
 AudioPipeline::~AudioPipeline() {
@@ -54,7 +55,8 @@ void AudioPipeline::run(EffectInstance& effect, AudioWriter& writer, ProgressBar
 }
 
 void AudioPipeline::run(EffectInstance& effect, AudioWriter& writer, const Progress& progress) {
-    writing.start([this, &writer] { writeAll(writer); });
+    keepHelpersOffThisProcessor();
+    writing.start([this, &writer] { writeAll(writer); }, effectProcessor);
     int64_t done = 0;
     // Whatever happens here, the writer thread stops before `writer` can go.
     try {
@@ -65,6 +67,7 @@ void AudioPipeline::run(EffectInstance& effect, AudioWriter& writer, const Progr
             const bool atEnd = frames->frames == 0;
             processed.add(frames);
             if (atEnd) break;
+            keepHelpersOffThisProcessor();
         }
     } catch (...) {
         fail(std::current_exception());
@@ -85,6 +88,7 @@ void AudioPipeline::readAll() {
         }
         std::vector<float> interleaved(size_t(framesPerRun) * channels);
         for (ChannelFrames* frames; (frames = empty.take());) {
+            reading.moveIfTold();
             const int64_t count = reader.read(interleaved.data(), framesPerRun);
             frames->split(interleaved.data(), count);
             if (taps.read) taps.read->look(*frames);
@@ -102,6 +106,7 @@ void AudioPipeline::writeAll(AudioWriter& writer) {
                                        channels);
         int64_t held = 0;
         for (ChannelFrames* frames; (frames = processed.take());) {
+            writing.moveIfTold();
             if (taps.processed) taps.processed->look(*frames);
             frames->join(interleaved.data() + held * channels);
             const bool atEnd = frames->frames == 0;
@@ -112,6 +117,14 @@ void AudioPipeline::writeAll(AudioWriter& writer) {
     } catch (...) {
         fail(std::current_exception());
     }
+}
+
+void AudioPipeline::keepHelpersOffThisProcessor() {
+    const int processor = currentProcessor();
+    if (processor == effectProcessor) return;
+    effectProcessor = processor;
+    reading.keepOff(processor);
+    writing.keepOff(processor);
 }
 
 void AudioPipeline::fail(std::exception_ptr error) {

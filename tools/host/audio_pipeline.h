@@ -71,6 +71,8 @@ class AudioPipeline {
 
     void readAll();
     void writeAll(AudioWriter& writer);
+    // When this thread, the effect's, has moved to another processor, tells the helpers.
+    void keepHelpersOffThisProcessor();
     // Keeps the first failure and stops every thread.
     void fail(std::exception_ptr failure);
     void stopAll();
@@ -88,4 +90,5 @@ class AudioPipeline {
     std::exception_ptr failure;
 
     HelperThread reading, writing;
+    int effectProcessor = -1; // the processor the helpers keep off
 };

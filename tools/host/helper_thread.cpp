@@ -4,13 +4,11 @@
 #include <system_error>
 
 namespace {
-// The processors allowed to the caller but the one it runs on; false when there is no other.
-bool otherProcessors(const cpu_set_t& allowed, cpu_set_t& others) {
-    const int current = sched_getcpu();
-    if (current < 0 || current >= CPU_SETSIZE) return false;
-    others = allowed;
-    CPU_CLR(current, &others);
-    return CPU_COUNT(&others) > 0;
+// The allowed processors but `busy`; all of them when there is no other.
+cpu_set_t otherThan(const cpu_set_t& allowed, int busy) {
+    cpu_set_t others = allowed;
+    if (busy >= 0 && busy < CPU_SETSIZE) CPU_CLR(busy, &others);
+    return CPU_COUNT(&others) > 0 ? others : allowed;
 }
 
 // Answers pthread_create's error number.
@@ -24,23 +22,33 @@ int create(pthread_t& thread, const cpu_set_t* placement, void* (*run)(void*), v
 }
 } // namespace
 
+int currentProcessor() {
+    return sched_getcpu();
+}
+
 HelperThread::~HelperThread() {
     if (running) join();
 }
 
-void HelperThread::start(std::function<void()> task) {
+void HelperThread::start(std::function<void()> task, int busy) {
     work = std::move(task);
-    cpu_set_t others;
-    const bool placed =
-        sched_getaffinity(0, sizeof allowed, &allowed) == 0 && otherProcessors(allowed, others);
-    int error = create(thread, placed ? &others : nullptr, &HelperThread::run, this);
+    toKeepOff = keptOff = busy;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) CPU_ZERO(&allowed);
+    const bool placed = CPU_COUNT(&allowed) > 0;
+    const cpu_set_t placement = otherThan(allowed, busy);
+    int error = create(thread, placed ? &placement : nullptr, &HelperThread::run, this);
     // A placement the system refuses (a processor gone offline meanwhile) is only a hint.
-    if (error == EINVAL && placed) {
-        CPU_ZERO(&allowed);
-        error = create(thread, nullptr, &HelperThread::run, this);
-    }
+    if (error == EINVAL && placed) error = create(thread, nullptr, &HelperThread::run, this);
     if (error != 0) throw std::system_error(error, std::generic_category(), "pthread_create");
     running = true;
+}
+
+void HelperThread::moveIfTold() {
+    const int busy = toKeepOff.load(std::memory_order_relaxed);
+    if (busy == keptOff || CPU_COUNT(&allowed) == 0) return;
+    keptOff = busy;
+    const cpu_set_t placement = otherThan(allowed, busy);
+    sched_setaffinity(0, sizeof placement, &placement);
 }
 
 void HelperThread::join() {
@@ -49,9 +57,6 @@ void HelperThread::join() {
 }
 
 void* HelperThread::run(void* self) noexcept {
-    auto* helper = static_cast<HelperThread*>(self);
-    if (CPU_COUNT(&helper->allowed) > 0)
-        sched_setaffinity(0, sizeof helper->allowed, &helper->allowed);
-    helper->work();
+    static_cast<HelperThread*>(self)->work();
     return nullptr;
 }
