@@ -6,8 +6,11 @@
 
 namespace {
 // Files are read in runs of whole blocks of at least this many frames: each libsndfile call
-// has a cost of its own, which small blocks would multiply.
-constexpr int64_t kFramesPerRead = 16384;
+// has a cost of its own, which small blocks would multiply, and so has each hand-over, which
+// wakes a thread on another processor. Runs of 32768 frames (256 KB of stereo) took a minute of
+// audio about a millisecond less than runs of 16384 on the development machine; the last run's
+// write, which follows the effect's last block, grows by some 0.05 ms.
+constexpr int64_t kFramesPerRead = 32768;
 // One run being read, one processed, one written, and one ready to go on at each hand-over.
 constexpr int kRuns = 4;
 } // namespace
