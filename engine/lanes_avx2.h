@@ -45,6 +45,16 @@ struct Avx2Lanes {
         return _mm256_movemask_epi8(below) != 0;
     }
 
+    static bool anyHalfBelowOfTwo(Doubles a, Doubles b, int64_t keep, int64_t offset,
+                                  int64_t limit) {
+        const __m256i k = _mm256_set1_epi64x(keep), o = _mm256_set1_epi64x(offset);
+        const __m256i l = _mm256_set1_epi64x(limit);
+        const __m256i ha = _mm256_add_epi32(_mm256_and_si256(_mm256_castpd_si256(a), k), o);
+        const __m256i hb = _mm256_add_epi32(_mm256_and_si256(_mm256_castpd_si256(b), k), o);
+        const __m256i below = _mm256_or_si256(_mm256_cmpgt_epi32(l, ha), _mm256_cmpgt_epi32(l, hb));
+        return _mm256_movemask_epi8(below) != 0;
+    }
+
     // The same, or a high half that, masked, is above `above`.
     static bool anyHalfBelowOrAbove(Doubles v, int64_t keep, int64_t offset, int64_t limit,
                                     int64_t above) {

@@ -43,6 +43,15 @@ struct Sse2Lanes {
         return _mm_movemask_epi8(_mm_cmpgt_epi32(_mm_set1_epi64x(limit), halves)) != 0;
     }
 
+    static bool anyHalfBelowOfTwo(Doubles a, Doubles b, int64_t keep, int64_t offset,
+                                  int64_t limit) {
+        const __m128i k = _mm_set1_epi64x(keep), o = _mm_set1_epi64x(offset);
+        const __m128i l = _mm_set1_epi64x(limit);
+        const __m128i ha = _mm_add_epi32(_mm_and_si128(_mm_castpd_si128(a), k), o);
+        const __m128i hb = _mm_add_epi32(_mm_and_si128(_mm_castpd_si128(b), k), o);
+        return _mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi32(l, ha), _mm_cmpgt_epi32(l, hb))) != 0;
+    }
+
     // The same, or a high half that, masked, is above `above`.
     static bool anyHalfBelowOrAbove(Doubles v, int64_t keep, int64_t offset, int64_t limit,
                                     int64_t above) {

@@ -159,6 +159,11 @@ template <typename Lanes> class SkewedCascade {
         return Lanes::anyHalfBelow(product, kKeep, kOffset, kLimit);
     }
 
+    static TARVIC_STEP bool eitherMayRoundApart(Doubles product, Doubles other) {
+        using namespace rounding_check;
+        return Lanes::anyHalfBelowOfTwo(product, other, kKeep, kOffset, kLimit);
+    }
+
     static TARVIC_STEP void write(Singles outputs, float* left, float* right) {
         const __m128 low = Lanes::lowSingles(outputs);
         _mm_store_ss(left, _mm_shuffle_ps(low, low, kOutputLane));
@@ -175,20 +180,55 @@ template <typename Lanes> class SkewedCascade {
 
     // One step with every band inside the block: band k at sample t - 2k. Each new value is
     // written over the oldest one of its kind, so when Swapped the slots x1 and y1 hold the
-    // older values; two steps make a round and need no moves of the history.
+    // older values; two steps make a round and need no moves of the history. The vectors go in
+    // pairs from the top, each pair's quotients checked with one branch.
     template <bool Swapped> TARVIC_STEP void step(int32_t t, float* left, float* right) {
 #pragma GCC unroll 16
-        for (int v = kVectors - 1; v >= 0; --v) {
-            History& h = now[v];
-            const History roles = Swapped ? History{h.x2, h.x1, h.y2, h.y1} : h;
-            const Doubles lowerOlder = v > 0 ? (Swapped ? now[v - 1].y1 : now[v - 1].y2) : h.y2;
-            const Doubles x = input(v, lowerOlder, roles.y2, left + t, right + t);
-            const Singles rounded = filter(coefficients[v], roles, x);
-            if (v == kOutputVector)
-                write(rounded, left + t - kLastBandLag, right + t - kLastBandLag);
-            (Swapped ? h.x1 : h.x2) = x;
-            (Swapped ? h.y1 : h.y2) = Lanes::toDouble(rounded);
+        for (int v = kVectors - 1; v >= 0; v -= 2) {
+            if (v == 0) {
+                Pending only = begin<Swapped>(0, t, left, right);
+                if (__builtin_expect(mayRoundApart(only.quotient), 0)) divide(0, only);
+                finish<Swapped>(0, only, t, left, right);
+                continue;
+            }
+            // The lower vector's input is read before the upper one's history changes.
+            Pending upper = begin<Swapped>(v, t, left, right);
+            Pending lower = begin<Swapped>(v - 1, t, left, right);
+            if (__builtin_expect(eitherMayRoundApart(upper.quotient, lower.quotient), 0)) {
+                if (mayRoundApart(upper.quotient)) divide(v, upper);
+                if (mayRoundApart(lower.quotient)) divide(v - 1, lower);
+            }
+            finish<Swapped>(v, upper, t, left, right);
+            finish<Swapped>(v - 1, lower, t, left, right);
         }
+    }
+
+    // A vector's input, sum and quotient by the reciprocal at one middle step.
+    struct Pending {
+        Doubles x, sum, quotient;
+    };
+
+    template <bool Swapped>
+    TARVIC_STEP Pending begin(int v, int32_t t, const float* left, const float* right) const {
+        const History& h = now[v];
+        const History roles = Swapped ? History{h.x2, h.x1, h.y2, h.y1} : h;
+        const Doubles lowerOlder = v > 0 ? (Swapped ? now[v - 1].y1 : now[v - 1].y2) : h.y2;
+        const Doubles x = input(v, lowerOlder, roles.y2, left + t, right + t);
+        const Doubles total = sum(coefficients[v], roles, x);
+        return {x, total, Lanes::mul(total, coefficients[v].reciprocal)};
+    }
+
+    TARVIC_STEP void divide(int v, Pending& pending) const {
+        pending.quotient = Lanes::div(pending.sum, coefficients[v].a0);
+    }
+
+    template <bool Swapped>
+    TARVIC_STEP void finish(int v, const Pending& pending, int32_t t, float* left, float* right) {
+        const Singles rounded = Lanes::toSingle(pending.quotient); // the one rounding to single
+        if (v == kOutputVector) write(rounded, left + t - kLastBandLag, right + t - kLastBandLag);
+        History& h = now[v];
+        (Swapped ? h.x1 : h.x2) = pending.x;
+        (Swapped ? h.y1 : h.y2) = Lanes::toDouble(rounded);
     }
 
     // After an odd number of steps the slots are swapped; this puts them back in order.
