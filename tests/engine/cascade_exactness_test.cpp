@@ -328,10 +328,12 @@ NearRoundingPoint findNearRoundingPoint(std::mt19937& rng, float magnitude, floa
     return {};
 }
 
-// Band `position` holds the found case; the others pass their input through exactly.
+// Band `position` holds the found case, whose three inputs start at frame `at` of `frames`; the
+// others pass their input through exactly.
 Scene nearRoundingPointScene(int position, const NearRoundingPoint& left,
-                             const NearRoundingPoint& right) {
-    Scene scene{TarvicProgram{}, std::vector<float>(40, 0.0f), std::vector<float>(40, 0.0f)};
+                             const NearRoundingPoint& right, size_t at, size_t frames) {
+    Scene scene{TarvicProgram{}, std::vector<float>(frames, 0.0f),
+                std::vector<float>(frames, 0.0f)};
     EqBand& band = scene.program.bands[position];
     band.a0 = left.a0; // both channels share the band: left and right use the left's a0
     band.b0 = band.b1 = band.b2 = left.b;
@@ -339,9 +341,9 @@ Scene nearRoundingPointScene(int position, const NearRoundingPoint& left,
     const NearRoundingPoint* cases[2] = {&left, &right};
     std::vector<float>* channels[2] = {&scene.left, &scene.right};
     for (int c = 0; c < 2; ++c) {
-        (*channels[c])[0] = cases[c]->x2;
-        (*channels[c])[1] = cases[c]->x1;
-        (*channels[c])[2] = cases[c]->x;
+        (*channels[c])[at] = cases[c]->x2;
+        (*channels[c])[at + 1] = cases[c]->x1;
+        (*channels[c])[at + 2] = cases[c]->x;
     }
     return scene;
 }
@@ -362,11 +364,14 @@ TEST(CascadeExactness, SumsBesideARoundingPointTakeTheTrueQuotient) {
         // The right channel's sum uses the same three inputs against the left's a0: still exact,
         // and a second lane of the same vector.
         for (int position = 0; position < kBandCount; ++position) {
-            Scene scene = nearRoundingPointScene(position, found, found);
-            // Whole, and in blocks short enough for the short blocks' cascade or for edge steps
-            // only.
-            for (size_t block : {scene.left.size(), size_t(3), size_t(8), size_t(16)})
-                expectExactInBlocks(scene, block, range.what);
+            // At a block's start: whole, and in blocks short enough for the short blocks'
+            // cascade or for edge steps only.
+            Scene atStart = nearRoundingPointScene(position, found, found, 0, 40);
+            for (size_t block : {atStart.left.size(), size_t(3), size_t(8), size_t(16)})
+                expectExactInBlocks(atStart, block, range.what);
+            // In the middle of a long block, where every band is inside it.
+            expectExactInBlocks(nearRoundingPointScene(position, found, found, 30, 64), 64,
+                                range.what);
         }
     }
 }
