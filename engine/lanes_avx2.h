@@ -45,15 +45,17 @@ struct Avx2Lanes {
         return _mm256_movemask_epi8(below) != 0;
     }
 
-    static bool anyHalfBelowOfTwo(Doubles a, Doubles b, int64_t keep, int64_t offset,
-                                  int64_t limit) {
-        const __m256i k = _mm256_set1_epi64x(keep), o = _mm256_set1_epi64x(offset);
-        const __m256i l = _mm256_set1_epi64x(limit);
-        const __m256i ha = _mm256_add_epi32(_mm256_and_si256(_mm256_castpd_si256(a), k), o);
-        const __m256i hb = _mm256_add_epi32(_mm256_and_si256(_mm256_castpd_si256(b), k), o);
-        const __m256i below = _mm256_or_si256(_mm256_cmpgt_epi32(l, ha), _mm256_cmpgt_epi32(l, hb));
-        return _mm256_movemask_epi8(below) != 0;
+    // The same per 32-bit half: all ones where it is below; and what such masks are for.
+    using Mask = __m256i;
+    static Mask halvesBelow(Doubles v, int64_t keep, int64_t offset, int64_t limit) {
+        const __m256i bits = _mm256_castpd_si256(v);
+        const __m256i halves = _mm256_add_epi32(_mm256_and_si256(bits, _mm256_set1_epi64x(keep)),
+                                                _mm256_set1_epi64x(offset));
+        return _mm256_cmpgt_epi32(_mm256_set1_epi64x(limit), halves);
     }
+    static Mask noLanes() { return _mm256_setzero_si256(); }
+    static Mask either(Mask a, Mask b) { return _mm256_or_si256(a, b); }
+    static bool any(Mask m) { return _mm256_movemask_epi8(m) != 0; }
 
     // The same, or a high half that, masked, is above `above`.
     static bool anyHalfBelowOrAbove(Doubles v, int64_t keep, int64_t offset, int64_t limit,

@@ -43,14 +43,17 @@ struct Sse2Lanes {
         return _mm_movemask_epi8(_mm_cmpgt_epi32(_mm_set1_epi64x(limit), halves)) != 0;
     }
 
-    static bool anyHalfBelowOfTwo(Doubles a, Doubles b, int64_t keep, int64_t offset,
-                                  int64_t limit) {
-        const __m128i k = _mm_set1_epi64x(keep), o = _mm_set1_epi64x(offset);
-        const __m128i l = _mm_set1_epi64x(limit);
-        const __m128i ha = _mm_add_epi32(_mm_and_si128(_mm_castpd_si128(a), k), o);
-        const __m128i hb = _mm_add_epi32(_mm_and_si128(_mm_castpd_si128(b), k), o);
-        return _mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi32(l, ha), _mm_cmpgt_epi32(l, hb))) != 0;
+    // The same per 32-bit half: all ones where it is below; and what such masks are for.
+    using Mask = __m128i;
+    static Mask halvesBelow(Doubles v, int64_t keep, int64_t offset, int64_t limit) {
+        const __m128i bits = _mm_castpd_si128(v);
+        const __m128i halves =
+            _mm_add_epi32(_mm_and_si128(bits, _mm_set1_epi64x(keep)), _mm_set1_epi64x(offset));
+        return _mm_cmpgt_epi32(_mm_set1_epi64x(limit), halves);
     }
+    static Mask noLanes() { return _mm_setzero_si128(); }
+    static Mask either(Mask a, Mask b) { return _mm_or_si128(a, b); }
+    static bool any(Mask m) { return _mm_movemask_epi8(m) != 0; }
 
     // The same, or a high half that, masked, is above `above`.
     static bool anyHalfBelowOrAbove(Doubles v, int64_t keep, int64_t offset, int64_t limit,

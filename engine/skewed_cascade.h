@@ -159,9 +159,9 @@ template <typename Lanes> class SkewedCascade {
         return Lanes::anyHalfBelow(product, kKeep, kOffset, kLimit);
     }
 
-    static TARVIC_STEP bool eitherMayRoundApart(Doubles product, Doubles other) {
+    static TARVIC_STEP typename Lanes::Mask roundingSuspects(Doubles product) {
         using namespace rounding_check;
-        return Lanes::anyHalfBelowOfTwo(product, other, kKeep, kOffset, kLimit);
+        return Lanes::halvesBelow(product, kKeep, kOffset, kLimit);
     }
 
     static TARVIC_STEP void write(Singles outputs, float* left, float* right) {
@@ -181,26 +181,43 @@ template <typename Lanes> class SkewedCascade {
     // One step with every band inside the block: band k at sample t - 2k. Each new value is
     // written over the oldest one of its kind, so when Swapped the slots x1 and y1 hold the
     // older values; two steps make a round and need no moves of the history. The vectors go in
-    // pairs from the top, each pair's quotients checked with one branch.
+    // groups from the top, each group's quotients checked with one branch.
     template <bool Swapped> TARVIC_STEP void step(int32_t t, float* left, float* right) {
-#pragma GCC unroll 16
-        for (int v = kVectors - 1; v >= 0; v -= 2) {
-            if (v == 0) {
-                Pending only = begin<Swapped>(0, t, left, right);
-                if (__builtin_expect(mayRoundApart(only.quotient), 0)) divide(0, only);
-                finish<Swapped>(0, only, t, left, right);
-                continue;
-            }
-            // The lower vector's input is read before the upper one's history changes.
-            Pending upper = begin<Swapped>(v, t, left, right);
-            Pending lower = begin<Swapped>(v - 1, t, left, right);
-            if (__builtin_expect(eitherMayRoundApart(upper.quotient, lower.quotient), 0)) {
-                if (mayRoundApart(upper.quotient)) divide(v, upper);
-                if (mayRoundApart(lower.quotient)) divide(v - 1, lower);
-            }
-            finish<Swapped>(v, upper, t, left, right);
-            finish<Swapped>(v - 1, lower, t, left, right);
+        stepGroupsFrom<Swapped, kVectors - 1>(t, left, right);
+    }
+
+    // Vectors checked together. On the machine measured two beat five everywhere; three made
+    // long blocks 2 % faster than two and 32-frame blocks 4 % slower.
+    static constexpr int kCheckedTogether = 2;
+
+    template <bool Swapped, int Top>
+    TARVIC_STEP void stepGroupsFrom(int32_t t, float* left, float* right) {
+        if constexpr (Top >= 0) {
+            constexpr int size = Top + 1 < kCheckedTogether ? Top + 1 : kCheckedTogether;
+            stepGroup<Swapped, Top, size>(t, left, right);
+            stepGroupsFrom<Swapped, Top - size>(t, left, right);
         }
+    }
+
+    // Vectors Top down to Top - Size + 1. Each vector's input is read before the history of the
+    // vector below it changes.
+    template <bool Swapped, int Top, int Size>
+    TARVIC_STEP void stepGroup(int32_t t, float* left, float* right) {
+        Pending pending[Size];
+        typename Lanes::Mask suspects = Lanes::noLanes();
+#pragma GCC unroll 16
+        for (int i = 0; i < Size; ++i) {
+            pending[i] = begin<Swapped>(Top - i, t, left, right);
+            suspects = Lanes::either(suspects, roundingSuspects(pending[i].quotient));
+        }
+        if (__builtin_expect(Lanes::any(suspects), 0)) {
+#pragma GCC unroll 16
+            for (int i = 0; i < Size; ++i)
+                if (mayRoundApart(pending[i].quotient)) divide(Top - i, pending[i]);
+        }
+#pragma GCC unroll 16
+        for (int i = 0; i < Size; ++i)
+            finish<Swapped>(Top - i, pending[i], t, left, right);
     }
 
     // A vector's input, sum and quotient by the reciprocal at one middle step.
