@@ -8,15 +8,20 @@
 void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-        if (run.run_type == Run::RT_Aggregate && !median) continue;
-        // A single run counts only when there are no repetitions to take the median of.
-        if (!median && run.repetitions > 1) continue;
         std::string key = run.run_name.function_name;
         if (!run.run_name.args.empty()) key += "/" + run.run_name.args;
         // Processor time: on a shared machine it leaves out the time other processes took.
         const double scale = benchmark::GetTimeUnitMultiplier(run.time_unit);
-        nanoseconds[key] = run.GetAdjustedCPUTime() / scale * 1e9;
+        const double time = run.GetAdjustedCPUTime() / scale * 1e9;
+        if (run.run_type == Run::RT_Iteration) {
+            const auto known = fastest.find(key);
+            fastest[key] = known == fastest.end() ? time : std::min(known->second, time);
+        }
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (run.run_type == Run::RT_Aggregate && !median) continue;
+        // A single run counts only when there are no repetitions to take the median of.
+        if (!median && run.repetitions > 1) continue;
+        nanoseconds[key] = time;
         for (const auto& [name, counter] : run.counters)
             counters[key][name] = counter.value;
     }
@@ -46,14 +51,21 @@ double SummaryReporter::counter(const std::string& key, const std::string& name)
 }
 
 void SummaryReporter::printRatios() const {
-    std::printf("\n%8s %18s %18s %8s\n", "frames", "plain ns/frame", "process ns/frame", "ratio");
+    std::printf("\n%8s %18s %18s %8s %10s\n", "frames", "plain ns/frame", "process ns/frame",
+                "ratio", "fastest");
     for (int frames : kBlockLengths) {
-        const auto plain = nanoseconds.find(kPlainName + "/" + std::to_string(frames));
+        const std::string plainKey = kPlainName + "/" + std::to_string(frames);
+        const std::string processKey = kProcessName + "/" + std::to_string(frames);
+        const auto plain = nanoseconds.find(plainKey);
         const double fast = processPerFrame(frames);
         if (plain == nanoseconds.end() || fast == 0.0) continue;
         const double plainPerFrame = plain->second / frames;
-        std::printf("%8d %18.2f %18.2f %7.2fx\n", frames, plainPerFrame, fast,
-                    plainPerFrame / fast);
+        std::printf("%8d %18.2f %18.2f %7.2fx", frames, plainPerFrame, fast, plainPerFrame / fast);
+        // The fastest repetition of each, which other work on a shared machine disturbs least.
+        const auto plainBest = fastest.find(plainKey), processBest = fastest.find(processKey);
+        if (plainBest != fastest.end() && processBest != fastest.end())
+            std::printf(" %9.2fx", plainBest->second / processBest->second);
+        std::printf("\n");
     }
 }
 

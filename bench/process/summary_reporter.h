@@ -27,5 +27,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     // Nanoseconds per iteration and counters by "name/argument": the median over repetitions
     // when there are repetitions, otherwise the single run.
     std::map<std::string, double> nanoseconds;
+    // Nanoseconds per iteration of the fastest repetition by "name/argument".
+    std::map<std::string, double> fastest;
     std::map<std::string, std::map<std::string, double>> counters;
 };
