@@ -11,8 +11,6 @@
 
 #include "tests/platform/x11/test_host.h"
 
-#include <X11/extensions/XRes.h>
-
 #include <chrono>
 #include <functional>
 #include <string>
@@ -40,7 +38,7 @@ class PluginDropTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_FALSE(rendering().empty());
         parent = host.createParent(kParentX, kParentY, kWidth, kHeight);
-        baselineClients = clientCount();
+        baselineClients = host.clientCount();
         effect = createEffect();
         ASSERT_NE(effect, nullptr);
         openEditor();
@@ -52,20 +50,13 @@ class PluginDropTest : public ::testing::Test {
             dispatch(effect, wire::op::kClose);
         }
         XSync(host.display(), False);
-        EXPECT_EQ(clientCount(), baselineClients) << "the plug-in's X connection is closed";
+        EXPECT_EQ(host.clientCount(), baselineClients) << "the plug-in's X connection is closed";
     }
 
     void openEditor() {
         ASSERT_EQ(dispatch(effect, wire::op::kEditorOpen, x11_test::TestHost::handle(parent)), 1);
         editorWindow = source.targetAt(kParentX + 300, kParentY + 300);
         ASSERT_NE(editorWindow, 0u);
-    }
-    int clientCount() {
-        int count = 0;
-        XResClient* clients = nullptr;
-        XResQueryClients(host.display(), &count, &clients);
-        if (clients) XFree(clients);
-        return count;
     }
     bool idleUntil(const std::function<bool()>& done) {
         return plugin_session::idleUntil({effect}, done);

@@ -20,8 +20,6 @@
 #include "tests/platform/x11/test_host.h"
 #include "tests/support/interface_numbers.h"
 
-#include <X11/extensions/XRes.h>
-
 namespace {
 
 using namespace plugin_session;
@@ -46,7 +44,7 @@ class PluginHabitsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         recording_host::reset();
-        baselineClients = clientCount();
+        baselineClients = host.clientCount();
     }
     void TearDown() override {
         recording_host::useHand(nullptr);
@@ -76,13 +74,6 @@ class PluginHabitsTest : public ::testing::Test {
         return effect;
     }
 
-    int clientCount() {
-        int count = 0;
-        XResClient* clients = nullptr;
-        XResQueryClients(host.display(), &count, &clients);
-        if (clients) XFree(clients);
-        return count;
-    }
     size_t childrenOf(::Window parent) {
         ::Window root = 0, above = 0, *list = nullptr;
         unsigned int count = 0;
@@ -167,7 +158,7 @@ TEST_F(PluginHabitsTest, TheHostWindowDestroyedDuringADragEndsItsGesture) {
         dispatch(effect, wire::op::kEditorIdle);
     dispatch(effect, wire::op::kEditorClose);
     XSync(host.display(), False);
-    EXPECT_EQ(clientCount(), baselineClients) << "the plug-in's X connection is closed";
+    EXPECT_EQ(host.clientCount(), baselineClients) << "the plug-in's X connection is closed";
 
     // The editor opens again into a new window, shows the dragged value and takes a drag.
     const ::Window again = host.createParent(kParentX, kParentY, kWidth, kHeight);
@@ -197,7 +188,7 @@ TEST_F(PluginHabitsTest, TheHostWindowDestroyedWhileAFieldIsEditedEndsTheEdit) {
     dispatch(effect, wire::op::kEditorClose);
     XSync(host.display(), False);
     EXPECT_TRUE(completeGestures(recording_host::of(effect)));
-    EXPECT_EQ(clientCount(), baselineClients);
+    EXPECT_EQ(host.clientCount(), baselineClients);
 
     // Typing works in the editor opened again.
     const ::Window again = host.createParent(kParentX, kParentY, kWidth, kHeight);
@@ -218,7 +209,7 @@ TEST_F(PluginHabitsTest, ClosingTheEffectWithItsEditorOpenTakesTheWindowAway) {
     closeEffect(effect);
     XSync(host.display(), False);
     EXPECT_EQ(childrenOf(parent), 0u);
-    EXPECT_EQ(clientCount(), baselineClients) << "the plug-in's X connection is closed";
+    EXPECT_EQ(host.clientCount(), baselineClients) << "the plug-in's X connection is closed";
     EXPECT_TRUE(recording_host::requests().empty());
 
     EffectRecord* next = openedIn(parent);
@@ -245,7 +236,7 @@ TEST_F(PluginHabitsTest, ClosingTheEffectWhileAFieldIsEditedEndsTheGesture) {
     EXPECT_EQ(requests[1].value, 42.0f / 60.0f);
     XSync(host.display(), False);
     EXPECT_EQ(childrenOf(parent), 0u);
-    EXPECT_EQ(clientCount(), baselineClients);
+    EXPECT_EQ(host.clientCount(), baselineClients);
 }
 
 // The second window covers the first from column 607 on.

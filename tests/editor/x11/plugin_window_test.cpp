@@ -13,8 +13,6 @@
 #include "tests/platform/x11/test_host.h"
 #include "tests/support/interface_numbers.h"
 
-#include <X11/extensions/XRes.h>
-
 namespace {
 
 using namespace plugin_session;
@@ -29,16 +27,9 @@ class PluginWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_FALSE(freshRendering().empty());
-        baselineClients = clientCount();
+        baselineClients = host.clientCount();
     }
 
-    int clientCount() {
-        int count = 0;
-        XResClient* clients = nullptr;
-        XResQueryClients(host.display(), &count, &clients);
-        if (clients) XFree(clients);
-        return count;
-    }
     std::vector<::Window> children(::Window parent) {
         ::Window root = 0, above = 0, *list = nullptr;
         unsigned int count = 0;
@@ -79,7 +70,7 @@ TEST_F(PluginWindowTest, TheHostWindowShowsTheHeadlessRenderingOfTheSameEditor) 
     EXPECT_EQ(dispatch(effect, wire::op::kEditorClose), 0);
     XSync(host.display(), False);
     EXPECT_TRUE(children(parent).empty());
-    EXPECT_EQ(clientCount(), baselineClients) << "the plug-in's X connection is closed";
+    EXPECT_EQ(host.clientCount(), baselineClients) << "the plug-in's X connection is closed";
     dispatch(effect, wire::op::kClose);
 }
 
@@ -113,7 +104,7 @@ TEST_F(PluginWindowTest, EditorsOfTwoEffectsLiveSideBySide) {
     dispatch(one, wire::op::kClose);
     dispatch(other, wire::op::kClose);
     XSync(host.display(), False);
-    EXPECT_EQ(clientCount(), baselineClients);
+    EXPECT_EQ(host.clientCount(), baselineClients);
 }
 
 TEST_F(PluginWindowTest, AParentDestroyedFromOutsideLeavesTheNextIdleHarmless) {
@@ -129,7 +120,7 @@ TEST_F(PluginWindowTest, AParentDestroyedFromOutsideLeavesTheNextIdleHarmless) {
     }
     EXPECT_EQ(dispatch(effect, wire::op::kEditorClose), 0);
     XSync(host.display(), False);
-    EXPECT_EQ(clientCount(), baselineClients);
+    EXPECT_EQ(host.clientCount(), baselineClients);
 
     // The editor opens again into a new window of the host's.
     const ::Window again = host.createParent(40, 30, kWidth, kHeight);
@@ -159,7 +150,7 @@ TEST_F(PluginWindowTest, AHundredOpensAndClosesLeaveNothingBehind) {
     XSync(host.display(), False);
 
     EXPECT_TRUE(children(parent).empty());
-    EXPECT_EQ(clientCount(), baselineClients) << "no X connection, so no X resource, remains";
+    EXPECT_EQ(host.clientCount(), baselineClients) << "no X connection, so no X resource, remains";
     EXPECT_LT(heldAfter, heldBefore + 64 * 1024)
         << "heap in use grew by " << heldAfter - heldBefore << " bytes";
     dispatch(effect, wire::op::kClose);

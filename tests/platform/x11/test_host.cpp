@@ -1,6 +1,7 @@
 // The stand-in host of the x11 back end's tests.
 #include "tests/platform/x11/test_host.h"
 
+#include <X11/extensions/XRes.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
@@ -197,6 +198,14 @@ const platform::Event* Recorder::last(platform::EventType type) const {
 
 unsigned long rgb(platform::Colour colour) {
     return (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+}
+
+int TestHost::clientCount() {
+    int count = 0;
+    XResClient* clients = nullptr;
+    XResQueryClients(display_, &count, &clients);
+    if (clients) XFree(clients);
+    return count;
 }
 
 } // namespace x11_test

@@ -45,6 +45,8 @@ class TestHost {
     // Whether `child` is a direct child of `parent`.
     bool hasChild(::Window parent, ::Window child);
     ::Window focus();
+    // How many clients the server has (X-Resource): a client that leaks its connection shows.
+    int clientCount();
 
   private:
     Display* display_;
