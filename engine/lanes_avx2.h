@@ -37,15 +37,8 @@ struct Avx2Lanes {
     static Doubles toDouble(Singles v) { return _mm256_cvtps_pd(v); }
     static __m128 lowSingles(Singles v) { return v; }
 
-    static bool anyHalfBelow(Doubles v, int64_t keep, int64_t offset, int64_t limit) {
-        const __m256i bits = _mm256_castpd_si256(v);
-        const __m256i halves = _mm256_add_epi32(_mm256_and_si256(bits, _mm256_set1_epi64x(keep)),
-                                                _mm256_set1_epi64x(offset));
-        const __m256i below = _mm256_cmpgt_epi32(_mm256_set1_epi64x(limit), halves);
-        return _mm256_movemask_epi8(below) != 0;
-    }
-
-    // The same per 32-bit half: all ones where it is below; and what such masks are for.
+    // Each 32-bit half of the lanes' bits masked, offset and compared, signed, with a limit:
+    // all ones where it is below (see rounding_check.h for the constants).
     using Mask = __m256i;
     static Mask halvesBelow(Doubles v, int64_t keep, int64_t offset, int64_t limit) {
         const __m256i bits = _mm256_castpd_si256(v);
@@ -53,19 +46,15 @@ struct Avx2Lanes {
                                                 _mm256_set1_epi64x(offset));
         return _mm256_cmpgt_epi32(_mm256_set1_epi64x(limit), halves);
     }
+    // Each half masked and compared, signed, with `above`, without an offset: all ones where
+    // it is greater.
+    static Mask halvesAbove(Doubles v, int64_t keep, int64_t above) {
+        const __m256i kept = _mm256_and_si256(_mm256_castpd_si256(v), _mm256_set1_epi64x(keep));
+        return _mm256_cmpgt_epi32(kept, _mm256_set1_epi64x(above));
+    }
     static Mask noLanes() { return _mm256_setzero_si256(); }
     static Mask either(Mask a, Mask b) { return _mm256_or_si256(a, b); }
     static bool any(Mask m) { return _mm256_movemask_epi8(m) != 0; }
-
-    // The same, or a high half that, masked, is above `above`.
-    static bool anyHalfBelowOrAbove(Doubles v, int64_t keep, int64_t offset, int64_t limit,
-                                    int64_t above) {
-        const __m256i kept = _mm256_and_si256(_mm256_castpd_si256(v), _mm256_set1_epi64x(keep));
-        const __m256i halves = _mm256_add_epi32(kept, _mm256_set1_epi64x(offset));
-        const __m256i below = _mm256_cmpgt_epi32(_mm256_set1_epi64x(limit), halves);
-        const __m256i over = _mm256_cmpgt_epi32(kept, _mm256_set1_epi64x(above));
-        return _mm256_movemask_epi8(_mm256_or_si256(below, over)) != 0;
-    }
 
     // Each lane rounded to the nearest single on its bits: half a unit of single precision is
     // added to the 29 bits it drops, which are then cleared, a carry going on into the

@@ -34,16 +34,8 @@ struct Sse2Lanes {
     static Doubles toDouble(Singles v) { return _mm_cvtps_pd(v); }
     static __m128 lowSingles(Singles v) { return v; }
 
-    // True when a lane's bits, read as 32-bit halves, fall in a range the caller names: each
-    // half is masked, offset and compared as signed (see the cascade for the constants).
-    static bool anyHalfBelow(Doubles v, int64_t keep, int64_t offset, int64_t limit) {
-        const __m128i bits = _mm_castpd_si128(v);
-        const __m128i halves =
-            _mm_add_epi32(_mm_and_si128(bits, _mm_set1_epi64x(keep)), _mm_set1_epi64x(offset));
-        return _mm_movemask_epi8(_mm_cmpgt_epi32(_mm_set1_epi64x(limit), halves)) != 0;
-    }
-
-    // The same per 32-bit half: all ones where it is below; and what such masks are for.
+    // Each 32-bit half of the lanes' bits masked, offset and compared, signed, with a limit:
+    // all ones where it is below (see rounding_check.h for the constants).
     using Mask = __m128i;
     static Mask halvesBelow(Doubles v, int64_t keep, int64_t offset, int64_t limit) {
         const __m128i bits = _mm_castpd_si128(v);
@@ -51,19 +43,15 @@ struct Sse2Lanes {
             _mm_add_epi32(_mm_and_si128(bits, _mm_set1_epi64x(keep)), _mm_set1_epi64x(offset));
         return _mm_cmpgt_epi32(_mm_set1_epi64x(limit), halves);
     }
+    // Each half masked and compared, signed, with `above`, without an offset: all ones where
+    // it is greater.
+    static Mask halvesAbove(Doubles v, int64_t keep, int64_t above) {
+        const __m128i kept = _mm_and_si128(_mm_castpd_si128(v), _mm_set1_epi64x(keep));
+        return _mm_cmpgt_epi32(kept, _mm_set1_epi64x(above));
+    }
     static Mask noLanes() { return _mm_setzero_si128(); }
     static Mask either(Mask a, Mask b) { return _mm_or_si128(a, b); }
     static bool any(Mask m) { return _mm_movemask_epi8(m) != 0; }
-
-    // The same, or a high half that, masked, is above `above`.
-    static bool anyHalfBelowOrAbove(Doubles v, int64_t keep, int64_t offset, int64_t limit,
-                                    int64_t above) {
-        const __m128i kept = _mm_and_si128(_mm_castpd_si128(v), _mm_set1_epi64x(keep));
-        const __m128i halves = _mm_add_epi32(kept, _mm_set1_epi64x(offset));
-        const __m128i below = _mm_cmpgt_epi32(_mm_set1_epi64x(limit), halves);
-        const __m128i over = _mm_cmpgt_epi32(kept, _mm_set1_epi64x(above));
-        return _mm_movemask_epi8(_mm_or_si128(below, over)) != 0;
-    }
 
     // Each lane rounded to the nearest single on its bits: half a unit of single precision is
     // added to the 29 bits it drops, which are then cleared, a carry going on into the

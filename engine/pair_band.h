@@ -30,8 +30,7 @@ template <typename Lanes> struct PairBand {
         sum = Lanes::negMulAdd(a1, y1, sum);
         sum = Lanes::negMulAdd(a2, y2, sum);
         __m128d quotient = Lanes::mul(sum, reciprocal);
-        using namespace rounding_check;
-        if (__builtin_expect(Lanes::anyHalfBelow(quotient, kKeep, kOffset, kLimit), 0))
+        if (__builtin_expect(rounding_check::mayRoundApart<Lanes>(quotient), 0))
             quotient = Lanes::div(sum, a0);
         const __m128d y = _mm_cvtps_pd(_mm_cvtpd_ps(quotient));
         x2 = x1, x1 = x, y2 = y1, y1 = y;

@@ -36,4 +36,23 @@ constexpr int64_t kOffset = halves(0x7FFFFFFF, 0x70000000 + kMidpointMargin);
 constexpr int64_t kLimit = halves(0x80000000u + 0x381FFFFF, 0x80000000u + 2 * kMidpointMargin + 1);
 constexpr int64_t kAboveLimit = halves(0x47DFFFFF, 0x7FFFFFFF);
 
+// The checks on a vector of products, for each kernel's lanes (see lanes_*.h). Compiled into
+// each kernel's file with its own machine flags: internal linkage.
+namespace {
+// The lanes whose product may round to single apart from the quotient.
+template <typename Lanes> typename Lanes::Mask suspects(typename Lanes::Doubles product) {
+    return Lanes::halvesBelow(product, kKeep, kOffset, kLimit);
+}
+
+template <typename Lanes> bool mayRoundApart(typename Lanes::Doubles product) {
+    return Lanes::any(suspects<Lanes>(product));
+}
+
+// The same where the output is rounded on its bits: from 2^127 on too.
+template <typename Lanes> bool mayRoundApartOnBits(typename Lanes::Doubles product) {
+    return Lanes::any(
+        Lanes::either(suspects<Lanes>(product), Lanes::halvesAbove(product, kKeep, kAboveLimit)));
+}
+} // namespace
+
 } // namespace rounding_check

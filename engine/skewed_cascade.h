@@ -138,9 +138,7 @@ template <typename Lanes> class SkewedCascade {
     static TARVIC_STEP Doubles filterQuickly(const Coefficients& c, const History& h, Doubles x) {
         const Doubles total = sum(c, h, x);
         const Doubles quotient = Lanes::mul(total, c.reciprocal);
-        using namespace rounding_check;
-        if (__builtin_expect(
-                Lanes::anyHalfBelowOrAbove(quotient, kKeep, kOffset, kLimit, kAboveLimit), 0))
+        if (__builtin_expect(rounding_check::mayRoundApartOnBits<Lanes>(quotient), 0))
             return Lanes::toDouble(Lanes::toSingle(Lanes::div(total, c.a0)));
         return Lanes::roundToSingle(quotient);
     }
@@ -155,13 +153,7 @@ template <typename Lanes> class SkewedCascade {
     }
 
     static TARVIC_STEP bool mayRoundApart(Doubles product) {
-        using namespace rounding_check;
-        return Lanes::anyHalfBelow(product, kKeep, kOffset, kLimit);
-    }
-
-    static TARVIC_STEP typename Lanes::Mask roundingSuspects(Doubles product) {
-        using namespace rounding_check;
-        return Lanes::halvesBelow(product, kKeep, kOffset, kLimit);
+        return rounding_check::mayRoundApart<Lanes>(product);
     }
 
     static TARVIC_STEP void write(Singles outputs, float* left, float* right) {
@@ -208,7 +200,8 @@ template <typename Lanes> class SkewedCascade {
 #pragma GCC unroll 16
         for (int i = 0; i < Size; ++i) {
             pending[i] = begin<Swapped>(Top - i, t, left, right);
-            suspects = Lanes::either(suspects, roundingSuspects(pending[i].quotient));
+            suspects =
+                Lanes::either(suspects, rounding_check::suspects<Lanes>(pending[i].quotient));
         }
         if (__builtin_expect(Lanes::any(suspects), 0)) {
 #pragma GCC unroll 16
