@@ -5,7 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#include "tests/engine/plain_cascade.h"
 
 inline constexpr unsigned kSettingsSeed = 2024;
 
@@ -21,4 +24,11 @@ struct StereoBuffers {
 };
 
 // Items are stereo frames; per_frame is the time per frame.
+// One block of the plain loop on `bands`, copying input to output first as process does.
+inline void filterPlainly(EqBand* bands, StereoBuffers& buffers, int32_t frames) {
+    std::memcpy(buffers.outputs[0], buffers.inputs[0], sizeof(float) * frames);
+    std::memcpy(buffers.outputs[1], buffers.inputs[1], sizeof(float) * frames);
+    plain::filterCascade(bands, buffers.outputs[0], buffers.outputs[1], frames);
+}
+
 void countFrames(benchmark::State& state, int32_t frames);

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,7 +17,6 @@
 
 #include "bench/process/bench_support.h"
 #include "bench/process/plugin_instance.h"
-#include "tests/engine/plain_cascade.h"
 
 namespace {
 double threadSeconds() {
@@ -61,12 +59,7 @@ void compareAt(int32_t frames, int rounds, std::vector<Build>& builds) {
     double plainFastest = 1e300;
     for (int round = 0; round < rounds; ++round) {
         plainFastest = std::min(plainFastest, timeRound(frames, [&] {
-                                    std::memcpy(plainBuffers.outputs[0], plainBuffers.inputs[0],
-                                                sizeof(float) * frames);
-                                    std::memcpy(plainBuffers.outputs[1], plainBuffers.inputs[1],
-                                                sizeof(float) * frames);
-                                    plain::filterCascade(bands.band, plainBuffers.outputs[0],
-                                                         plainBuffers.outputs[1], frames);
+                                    filterPlainly(bands.band, plainBuffers, frames);
                                     asm volatile("" ::: "memory");
                                 }));
         for (Build& build : builds)

@@ -6,7 +6,6 @@
 #include <xmmintrin.h>
 
 #include <cmath>
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "bench/process/bench_support.h"
 #include "bench/process/plugin_instance.h"
 #include "engine/parameter_converter.h"
-#include "tests/engine/plain_cascade.h"
 
 namespace {
 constexpr float kSampleRate = 48000.0f; // the plug-in instance's rate
@@ -58,9 +56,7 @@ void PlainCascadeAutomated(benchmark::State& state) {
         settingOf(band, kindOf(index)) = toPlain(converter, index, automation.value());
         designBand(band, kSampleRate);
         automation.next();
-        std::memcpy(buffers.outputs[0], buffers.inputs[0], sizeof(float) * frames);
-        std::memcpy(buffers.outputs[1], buffers.inputs[1], sizeof(float) * frames);
-        plain::filterCascade(bands.band, buffers.outputs[0], buffers.outputs[1], frames);
+        filterPlainly(bands.band, buffers, frames);
         benchmark::ClobberMemory();
     }
     countFrames(state, frames);
@@ -117,9 +113,7 @@ void PlainCascadeFaded(benchmark::State& state) {
     PluginInstance::Bands bands = plugin.currentBands();
     StereoBuffers buffers(frames, kFadedLevel);
     for (auto _ : state) {
-        std::memcpy(buffers.outputs[0], buffers.inputs[0], sizeof(float) * frames);
-        std::memcpy(buffers.outputs[1], buffers.inputs[1], sizeof(float) * frames);
-        plain::filterCascade(bands.band, buffers.outputs[0], buffers.outputs[1], frames);
+        filterPlainly(bands.band, buffers, frames);
         benchmark::ClobberMemory();
     }
     countFrames(state, frames);

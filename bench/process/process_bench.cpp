@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "bench/process/bench_names.h"
 #include "bench/process/bench_support.h"
 #include "bench/process/plugin_instance.h"
-#include "tests/engine/plain_cascade.h"
 
 namespace {
 // The plain loop on the same bands the plug-in designed, copying input to output first as
@@ -23,9 +21,7 @@ void PlainCascade(benchmark::State& state) {
     PluginInstance::Bands bands = plugin.currentBands();
     StereoBuffers buffers(frames);
     for (auto _ : state) {
-        std::memcpy(buffers.outputs[0], buffers.inputs[0], sizeof(float) * frames);
-        std::memcpy(buffers.outputs[1], buffers.inputs[1], sizeof(float) * frames);
-        plain::filterCascade(bands.band, buffers.outputs[0], buffers.outputs[1], frames);
+        filterPlainly(bands.band, buffers, frames);
         benchmark::ClobberMemory();
     }
     countFrames(state, frames);
