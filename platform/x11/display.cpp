@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/lazy/lazy_loading.h"
 #include "platform/x11/cursors.h"
 #include "platform/x11/process_state.h"
 #include "platform/x11/x11.h"
@@ -58,6 +59,9 @@ void removeErrorHandler() {
 Display* acquireDisplay() {
     Connection& c = process.connection;
     if (!c.display) {
+        // Where the X and drawing libraries are loaded on first use, a missing one fails the
+        // window here, as no display would.
+        if (loadLazyLibraries && !loadLazyLibraries(nullptr)) return nullptr;
         c.display = openWithRetries();
         if (!c.display) return nullptr;
         ++c.opened;

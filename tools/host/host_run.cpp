@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "host/opcodes.h"
+#include "platform/lazy/lazy_loading.h"
 #include "tools/host/audio_files.h"
 #include "tools/host/audio_pipeline.h"
 #include "tools/host/average_spectrum_plot.h"
@@ -25,6 +26,16 @@
 #include "tools/host/response_plot.h"
 
 namespace {
+// The drawing, window and spectrum libraries are loaded when first used; a run that needs them
+// finds out at once, in one line, when one is missing.
+void requireDrawingLibraries(const HostOptions& options) {
+    const bool draws = !options.plotPath.empty() || !options.spectrumPath.empty() ||
+                       !options.editorPicturePath.empty() || options.edit;
+    const char* why = nullptr;
+    if (draws && loadLazyLibraries && !loadLazyLibraries(&why))
+        throw HostError(std::string("cannot load the libraries for pictures and windows: ") + why);
+}
+
 std::optional<LoadedSettings> readSettingsFile(EffectInstance& effect, const HostOptions& options) {
     if (!options.presetToLoad.empty() && !options.chunkToLoad.empty())
         throw HostError("give either --load-preset or --load-chunk, not both");
@@ -160,6 +171,7 @@ void lookAndSave(EffectInstance& effect, PendingOutputs& outputs, const HostOpti
 }
 
 void runHost(const HostOptions& given) {
+    requireDrawingLibraries(given);
     if (isBatch(given.inputPaths)) return runBatch(given);
     const HostOptions options = withOneFile(given);
     PendingOutputs outputs(options.overwrite);
