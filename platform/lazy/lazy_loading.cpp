@@ -8,31 +8,24 @@
 
 namespace {
 std::mutex loading;
-// Why a library could not be loaded, kept for every later caller.
-const char* failure = nullptr;
-char failureText[512];
+bool loaded[256];  // by library
+char failure[512]; // why the last library that could not be loaded was not
 
-void fail(const char* why) {
-    std::snprintf(failureText, sizeof failureText, "%s", why ? why : "unknown reason");
-    failure = failureText;
+bool fail(const char* why) {
+    std::snprintf(failure, sizeof failure, "%s", why ? why : "unknown reason");
+    return false;
 }
-bool loaded[256];
 
-// Every slot of library `library` set, or false with `failure` set.
+// Every slot of library `library` set, or false with `failure` set. A library that could not
+// be loaded is tried again at the next call.
 bool loadLibrary(size_t library) {
     if (loaded[library]) return true;
     void* handle = dlopen(lazyTable.libraries[library], RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        fail(dlerror());
-        return false;
-    }
+    if (!handle) return fail(dlerror());
     for (size_t i = 0; i < lazyTable.count; ++i) {
         if (lazyTable.libraryOf[i] != library) continue;
         void* function = dlsym(handle, lazyTable.names[i]);
-        if (!function) {
-            fail(dlerror());
-            return false;
-        }
+        if (!function) return fail(dlerror());
         // The functions' jumps read their slots without the lock: each slot goes from empty
         // to its function once.
         __atomic_store_n(&lazyTable.slots[i], function, __ATOMIC_RELEASE);
@@ -44,10 +37,12 @@ bool loadLibrary(size_t library) {
 
 bool loadLazyLibraries(const char** why) {
     std::lock_guard<std::mutex> lock(loading);
-    for (size_t library = 0; library < lazyTable.libraryCount && !failure; ++library)
-        loadLibrary(library);
-    if (failure && why) *why = failure;
-    return !failure;
+    for (size_t library = 0; library < lazyTable.libraryCount; ++library) {
+        if (loadLibrary(library)) continue;
+        if (why) *why = failure;
+        return false;
+    }
+    return true;
 }
 
 // Called by a function whose slot is still empty, with that function's index: loads its library
@@ -55,10 +50,9 @@ bool loadLazyLibraries(const char** why) {
 // came. The program ends here when the library cannot be loaded.
 extern "C" __attribute__((visibility("hidden"))) void* tarvic_lazy_load(unsigned index) {
     std::lock_guard<std::mutex> lock(loading);
-    if (!failure) loadLibrary(lazyTable.libraryOf[index]);
-    if (failure) {
-        std::fprintf(stderr, "cannot load %s: %s\n",
-                     lazyTable.libraries[lazyTable.libraryOf[index]], failure);
+    const size_t library = lazyTable.libraryOf[index];
+    if (!loadLibrary(library)) {
+        std::fprintf(stderr, "cannot load %s: %s\n", lazyTable.libraries[library], failure);
         std::abort();
     }
     return lazyTable.slots[index];
