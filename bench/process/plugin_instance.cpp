@@ -7,28 +7,12 @@
 #include <cstring>
 #include <random>
 
-#include "tests/support/interface_numbers.h"
+#include "tests/support/record_access.h"
+
+using namespace wire;
 
 namespace {
-using Callback = intptr_t (*)(void*, int32_t, int32_t, intptr_t, void*, float);
-using Entry = void* (*)(Callback);
-using Dispatch = intptr_t (*)(void*, int32_t, int32_t, intptr_t, void*, float);
-using Process = void (*)(void*, float**, float**, int32_t);
-using SetParameter = void (*)(void*, int32_t, float);
-
-namespace layout = wire::layout;
-namespace op = wire::op;
 constexpr int32_t kParameters = 30;
-
-intptr_t hostCallback(void*, int32_t code, int32_t, intptr_t, void*, float) {
-    return code == wire::request::kVersion ? wire::kInterfaceVersion : 0;
-}
-
-template <typename T> T field(const void* record, size_t offset) {
-    T value;
-    std::memcpy(&value, static_cast<const char*>(record) + offset, sizeof value);
-    return value;
-}
 
 [[noreturn]] void fail(const char* what, const char* detail) {
     std::fprintf(stderr, "process_bench: %s: %s\n", what, detail ? detail : "");
@@ -41,7 +25,7 @@ PluginInstance::PluginInstance(const char* path, int32_t maxBlock, unsigned seed
     if (!library) fail("cannot load the plug-in", dlerror());
     auto entry = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"));
     if (!entry) fail("no entry point in", path);
-    record = entry(&hostCallback);
+    record = entry(&answerVersionOnly);
     if (!record) fail("the entry point created no effect", path);
     dispatch(op::kOpen, 0, 0, nullptr, 0.0f);
     dispatch(op::kSetSampleRate, 0, 0, nullptr, 48000.0f);

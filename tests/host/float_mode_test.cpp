@@ -11,26 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/interface_numbers.h"
+#include "tests/support/record_access.h"
 
 using namespace wire;
 
 namespace {
-using Callback = intptr_t (*)(void*, int32_t, int32_t, intptr_t, void*, float);
-using Entry = void* (*)(Callback);
-using Dispatch = intptr_t (*)(void*, int32_t, int32_t, intptr_t, void*, float);
-using Process = void (*)(void*, float**, float**, int32_t);
-using SetParameter = void (*)(void*, int32_t, float);
-
-intptr_t hostCallback(void*, int32_t code, int32_t, intptr_t, void*, float) {
-    return code == request::kVersion ? kInterfaceVersion : 0;
-}
-
-template <typename T> T field(const void* record, size_t offset) {
-    T value;
-    std::memcpy(&value, static_cast<const uint8_t*>(record) + offset, sizeof value);
-    return value;
-}
 
 constexpr unsigned kFlushToZero = 0x8000, kDenormalsAreZero = 0x40, kTowardZero = 0x6000;
 constexpr unsigned kStickyFlags = 0x3F;
@@ -39,7 +24,7 @@ constexpr unsigned kStickyFlags = 0x3F;
 class Effect {
   public:
     explicit Effect(void* library) {
-        record = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"))(&hostCallback);
+        record = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"))(&answerVersionOnly);
         dispatch(op::kSetSampleRate, 0, 0, nullptr, 44100.0f);
         dispatch(op::kSetProgram, 0, 2);
         for (int32_t index = 0; index < 30; ++index)

@@ -10,26 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/interface_numbers.h"
+#include "tests/support/record_access.h"
 
 using namespace wire;
 
 namespace {
-using Callback = intptr_t (*)(void*, int32_t, int32_t, intptr_t, void*, float);
-using Entry = void* (*)(Callback);
-using Dispatch = intptr_t (*)(void*, int32_t, int32_t, intptr_t, void*, float);
-using Process = void (*)(void*, float**, float**, int32_t);
-using SetParameter = void (*)(void*, int32_t, float);
-
-intptr_t hostCallback(void*, int32_t code, int32_t, intptr_t, void*, float) {
-    return code == request::kVersion ? kInterfaceVersion : 0;
-}
-
-template <typename T> T field(const void* record, size_t offset) {
-    T value;
-    std::memcpy(&value, static_cast<const uint8_t*>(record) + offset, sizeof value);
-    return value;
-}
 
 // The file names of every library loaded in this process.
 std::vector<std::string> loadedLibraries() {
@@ -49,7 +34,7 @@ TEST(PluginLibraries, ListingAndProcessingLoadNoneOfTheEditorsLibraries) {
     ASSERT_NE(nullptr, library) << dlerror();
     const auto entry = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"));
     ASSERT_NE(nullptr, entry);
-    void* record = entry(&hostCallback);
+    void* record = entry(&answerVersionOnly);
     ASSERT_NE(nullptr, record);
     const auto dispatch = field<Dispatch>(record, layout::kDispatchAt);
     char text[64];

@@ -10,18 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/interface_numbers.h"
+#include "tests/support/record_access.h"
 
 using namespace wire;
 
 namespace {
-using Callback = intptr_t (*)(void*, int32_t, int32_t, intptr_t, void*, float);
-using Entry = void* (*)(Callback);
-using Dispatch = intptr_t (*)(void*, int32_t, int32_t, intptr_t, void*, float);
-using Process = void (*)(void*, float**, float**, int32_t);
-using ProcessDouble = void (*)(void*, double**, double**, int32_t);
-using SetParameter = void (*)(void*, int32_t, float);
-using GetParameter = float (*)(void*, int32_t);
 
 struct Request {
     void* record;
@@ -36,12 +29,6 @@ intptr_t hostCallback(void* record, int32_t code, int32_t index, intptr_t value,
                       float option) {
     requests.push_back({record, code, index, value, option});
     return code == request::kVersion ? versionAnswer : 0;
-}
-
-template <typename T> T field(const void* record, size_t offset) {
-    T value;
-    std::memcpy(&value, static_cast<const uint8_t*>(record) + offset, sizeof value);
-    return value;
 }
 
 class PluginTest : public ::testing::Test {

@@ -12,24 +12,15 @@
 #include "engine/band_usability.h"
 #include "engine/tarvic_program.h"
 #include "tests/engine/plain_cascade.h"
+#include "tests/support/record_access.h"
+
+using namespace wire;
 
 namespace {
-
-using Callback = intptr_t (*)(void*, int32_t, int32_t, intptr_t, void*, float);
-using Entry = void* (*)(Callback);
-using Dispatch = intptr_t (*)(void*, int32_t, int32_t, intptr_t, void*, float);
-using Process = void (*)(void*, float**, float**, int32_t);
-using SetParameter = void (*)(void*, int32_t, float);
 
 intptr_t versionAnswer = 2400;
 intptr_t answerVersion(void*, int32_t code, int32_t, intptr_t, void*, float) {
     return code == 1 ? versionAnswer : 0;
-}
-
-template <typename T> T field(const void* record, size_t offset) {
-    T value;
-    std::memcpy(&value, static_cast<const uint8_t*>(record) + offset, sizeof value);
-    return value;
 }
 
 // Memory from the top of the address space, far above 4 GB in a 64-bit process.
