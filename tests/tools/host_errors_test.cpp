@@ -202,3 +202,29 @@ TEST(HostErrorOverrides, OverwriteReplacesAnExistingOutput) {
     EXPECT_EQ(sineTone(440, 44100, 2, 0.2).frames(),
               readAudio(folder.path("existing.wav")).frames());
 }
+
+// The drawing libraries are loaded only by runs that draw: with cairo unloadable, a run with a
+// picture is refused in one line naming it and writes nothing, and a run that only processes
+// goes on as before.
+TEST(HostMissingLibraries, ARunThatDrawsRefusesAndOneThatProcessesWorks) {
+    ScratchFolder folder;
+    writeFixtures(folder);
+    writeText(folder.path("libcairo.so.2"), "not a library\n");
+    setenv("LD_LIBRARY_PATH", folder.path("").c_str(), 1);
+    const ToolRun drawing = runHost({"-i", folder.path("stereo.wav"), "-o",
+                                     folder.path("drawn.wav"), "--plot", folder.path("plot.png")});
+    const ToolRun processing =
+        runHost({"-i", folder.path("stereo.wav"), "-o", folder.path("processed.wav")});
+    unsetenv("LD_LIBRARY_PATH");
+
+    EXPECT_EQ(1, drawing.status);
+    EXPECT_NE(std::string::npos, drawing.err.find("cannot load the libraries for pictures and "
+                                                  "windows: "))
+        << drawing.err;
+    EXPECT_NE(std::string::npos, drawing.err.find("libcairo.so.2")) << drawing.err;
+    EXPECT_EQ(1, std::count(drawing.err.begin(), drawing.err.end(), '\n'));
+    EXPECT_FALSE(fileExists(folder.path("drawn.wav")));
+    EXPECT_FALSE(fileExists(folder.path("plot.png")));
+    ASSERT_EQ(0, processing.status) << processing.err;
+    EXPECT_TRUE(fileExists(folder.path("processed.wav")));
+}
