@@ -13,6 +13,21 @@ namespace {
 constexpr int64_t kFramesPerRead = 32768;
 // One run being read, one processed, one written, and one ready to go on at each hand-over.
 constexpr int kRuns = 4;
+
+int64_t framesPerRunOf(int32_t blockSize) {
+    return (kFramesPerRead + blockSize - 1) / blockSize * int64_t(blockSize);
+}
+
+int64_t writtenFramesPerRun(int64_t framesPerRun) {
+    return framesPerRun + AudioWriter::kMostFramesHeld;
+}
+
+// Every buffer's room: each run's two channels, and the reader's and writer's interleaved frames.
+size_t memoryFor(int64_t framesPerRun, int channels) {
+    return kRuns * 2 * RunMemory::roomFor(size_t(framesPerRun)) +
+           RunMemory::roomFor(size_t(framesPerRun * channels)) +
+           RunMemory::roomFor(size_t(writtenFramesPerRun(framesPerRun) * channels));
+}
 } // namespace
 
 void AudioPipeline::Queue::add(ChannelFrames* frames) {
@@ -42,8 +57,16 @@ void AudioPipeline::Queue::stop() {
 
 AudioPipeline::AudioPipeline(AudioReader& reader, int32_t blockSize, PipelineTaps taps)
     : reader(reader), blockSize(blockSize), channels(reader.format().channels),
-      framesPerRun((kFramesPerRead + blockSize - 1) / blockSize * int64_t(blockSize)), taps(taps),
+      framesPerRun(framesPerRunOf(blockSize)), taps(taps),
+      memory(memoryFor(framesPerRun, channels)),
+      readFrames(memory.take(size_t(framesPerRun * channels))),
+      writtenFrames(memory.take(size_t(writtenFramesPerRun(framesPerRun) * channels))),
       effectProcessor(currentProcessor()) {
+    // Nothing here touches the memory: its first use is the reader's, on the reader's thread.
+    for (int i = 0; i < kRuns; ++i) {
+        runs.push_back(std::make_unique<ChannelFrames>(channels, framesPerRun, memory));
+        empty.add(runs.back().get());
+    }
     reading.start([this] { readAll(); }, effectProcessor);
 }
 
@@ -84,16 +107,10 @@ void AudioPipeline::run(EffectInstance& effect, AudioWriter& writer, const Progr
 
 void AudioPipeline::readAll() {
     try {
-        // The runs are made here rather than by the caller, which meanwhile loads the plug-in.
-        for (int i = 0; i < kRuns; ++i) {
-            runs.push_back(std::make_unique<ChannelFrames>(channels, framesPerRun));
-            empty.add(runs.back().get());
-        }
-        std::vector<float> interleaved(size_t(framesPerRun) * channels);
         for (ChannelFrames* frames; (frames = empty.take());) {
             reading.moveIfTold();
-            const int64_t count = reader.read(interleaved.data(), framesPerRun);
-            frames->split(interleaved.data(), count);
+            const int64_t count = reader.read(readFrames, framesPerRun);
+            frames->split(readFrames, count);
             if (taps.read) taps.read->look(*frames);
             read.add(frames);
             if (count == 0) return;
@@ -105,15 +122,13 @@ void AudioPipeline::readAll() {
 
 void AudioPipeline::writeAll(AudioWriter& writer) {
     try {
-        std::vector<float> interleaved(size_t(framesPerRun + AudioWriter::kMostFramesHeld) *
-                                       channels);
         int64_t held = 0;
         for (ChannelFrames* frames; (frames = processed.take());) {
             writing.moveIfTold();
             if (taps.processed) taps.processed->look(*frames);
-            frames->join(interleaved.data() + held * channels);
+            frames->join(writtenFrames + held * channels);
             const bool atEnd = frames->frames == 0;
-            held = writeUpToPage(writer, interleaved, channels, held + frames->frames, atEnd);
+            held = writeUpToPage(writer, writtenFrames, channels, held + frames->frames, atEnd);
             empty.add(frames);
             if (atEnd) return;
         }

@@ -19,6 +19,7 @@
 #include "tools/host/effect_instance.h"
 #include "tools/host/helper_thread.h"
 #include "tools/host/progress_bar.h"
+#include "tools/host/run_memory.h"
 
 // Looks at every run of frames on its way through the pipeline, on the reading or the writing
 // thread, so that the effect's thread does none of its work. The last run it sees is empty.
@@ -83,8 +84,11 @@ class AudioPipeline {
     const int channels;
     const int64_t framesPerRun;
     const PipelineTaps taps;
-    std::vector<std::unique_ptr<ChannelFrames>> runs; // made by the reader thread
-    Queue empty, read, processed;                     // an empty run marks the end of the input
+    RunMemory memory; // every buffer below
+    std::vector<std::unique_ptr<ChannelFrames>> runs;
+    float* readFrames;    // the reader's, interleaved as in the file
+    float* writtenFrames; // the writer's, with room for the frames held back at a page's end
+    Queue empty, read, processed; // an empty run marks the end of the input
 
     std::mutex failureMutex;
     std::exception_ptr failure;

@@ -6,8 +6,8 @@
 // into vector code.
 void ChannelFrames::split(const float* in, int64_t count) {
     frames = count;
-    float* l = left.data();
-    float* r = right.data();
+    float* l = left;
+    float* r = right;
     if (channels == 2) {
         for (int64_t i = 0; i < count; ++i) {
             l[i] = in[2 * i];
@@ -22,13 +22,13 @@ void ChannelFrames::split(const float* in, int64_t count) {
 void ChannelFrames::process(EffectInstance& effect, int32_t blockSize) {
     for (int64_t offset = 0; offset < frames; offset += blockSize) {
         const int32_t block = int32_t(std::min<int64_t>(blockSize, frames - offset));
-        effect.process(left.data() + offset, right.data() + offset, block);
+        effect.process(left + offset, right + offset, block);
     }
 }
 
 void ChannelFrames::join(float* out) const {
-    const float* l = left.data();
-    const float* r = right.data();
+    const float* l = left;
+    const float* r = right;
     if (channels == 2) {
         for (int64_t i = 0; i < frames; ++i) {
             out[2 * i] = l[i];
@@ -39,11 +39,10 @@ void ChannelFrames::join(float* out) const {
     }
 }
 
-int64_t writeUpToPage(AudioWriter& writer, std::vector<float>& frames, int channels, int64_t ready,
-                      bool atEnd) {
+int64_t writeUpToPage(AudioWriter& writer, float* frames, int channels, int64_t ready, bool atEnd) {
     const int64_t written = atEnd ? ready : writer.framesEndingOnPage(ready);
     if (written == 0) return ready;
-    writer.write(frames.data(), written);
-    std::copy(frames.data() + written * channels, frames.data() + ready * channels, frames.data());
+    writer.write(frames, written);
+    std::copy(frames + written * channels, frames + ready * channels, frames);
     return ready - written;
 }

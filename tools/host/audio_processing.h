@@ -4,16 +4,18 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "tools/host/audio_files.h"
 #include "tools/host/effect_instance.h"
+#include "tools/host/run_memory.h"
 
-// A run of frames as the effect takes them: one buffer per channel. Mono input runs through
-// the left channel with the right fed the same samples, and only the left comes out.
+// A run of frames as the effect takes them: one buffer per channel, taken from `memory`, which
+// must outlive the run. Mono input runs through the left channel with the right fed the same
+// samples, and only the left comes out.
 struct ChannelFrames {
-    ChannelFrames(int channels, int64_t capacity)
-        : channels(channels), left(size_t(capacity)), right(size_t(capacity)) {}
+    ChannelFrames(int channels, int64_t capacity, RunMemory& memory)
+        : channels(channels), left(memory.take(size_t(capacity))),
+          right(memory.take(size_t(capacity))) {}
 
     // Takes `count` interleaved frames; then `frames` is count.
     void split(const float* interleaved, int64_t count);
@@ -24,11 +26,11 @@ struct ChannelFrames {
 
     int channels;
     int64_t frames = 0;
-    std::vector<float> left, right;
+    float* left;
+    float* right;
 };
 
 // Writes the first `ready` of the interleaved frames up to the last of the file's page
 // boundaries among them (all of them at the end of the input) and moves the rest to the front,
 // where they lead the next write; returns how many were held back.
-int64_t writeUpToPage(AudioWriter& writer, std::vector<float>& frames, int channels, int64_t ready,
-                      bool atEnd);
+int64_t writeUpToPage(AudioWriter& writer, float* frames, int channels, int64_t ready, bool atEnd);

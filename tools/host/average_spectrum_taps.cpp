@@ -41,7 +41,7 @@ class SpectrumTaps::Tap : public FrameTap {
         }
         // A copy's buffers only grow, so they are allocated once for runs of one size.
         copy->frames = frames.frames;
-        const float* from[] = {frames.left.data(), frames.right.data()};
+        const float* from[] = {frames.left, frames.right};
         for (int c = 0; c < channels; ++c)
             copy->samples[c].assign(from[c], from[c] + frames.frames);
         {
