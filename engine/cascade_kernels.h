@@ -34,9 +34,5 @@ inline constexpr CascadeKernelEntry kCascadeKernels[] = {
 // processor has fused multiply-add.
 inline constexpr int32_t kShortBlockFrames = 8;
 
-// The short blocks' cascade with fused multiply-add, for 1 to kShortBlockFrames frames. Built
-// with the AVX2 kernel and shared by the wider one.
-void shortCascadeFma(EqBand* bands, float* left, float* right, int32_t frames, EqBand* mirror);
-
 // The kernel this process uses: the fastest one the processor runs, chosen once at load.
 CascadeKernel fastestCascadeKernel();

@@ -4,19 +4,27 @@
 // For a short block the skewed cascade spends most of its time entering and leaving the block:
 // of its frames + 18 steps, most have bands outside the block, whose lanes work for nothing.
 // Here each band's two channels share one pair of lanes and the block length is known when
-// compiling, so the same diagonal order (band k two samples behind band k - 1) is written out
-// step by step: no band works outside the block, every sample stays in a register from band to
-// band, and each band is read just before its first sample and written just after its last.
-// The processor overlaps the independent steps of a diagonal by itself.
+// compiling, so a diagonal order is written out step by step: no band works outside the block,
+// every sample stays in a register from band to band, and each band is read just before its
+// first sample and written just after its last. The processor overlaps the independent steps of
+// a diagonal by itself. Band k runs one sample behind band k - 1 (the skewed cascade's two): a
+// block of n frames takes n + 9 steps, each as long as a sample's way through one band, instead
+// of n + 18 steps each as long as the shorter way from one output of a band to its next; for
+// blocks this short the first is fewer cycles (8 frames: 10 % faster on AMD Zen 5, with either
+// kernel's registers).
 //
 // The arithmetic per sample is the skewed cascade's (pair_band.h). Compiled into a kernel's
-// file with its machine flags: internal linkage.
+// file with its machine flags: internal linkage. Each kernel builds its own copy: with AVX-512's
+// 32 vector registers the compiler keeps far more of the bands in registers than with 16.
 #pragma once
 
 #include <emmintrin.h>
 
+#include <array>
 #include <cstdint>
+#include <utility>
 
+#include "engine/cascade_kernels.h"
 #include "engine/eq_band.h"
 #include "engine/pair_band.h"
 #include "engine/tarvic_program.h"
@@ -50,7 +58,22 @@ template <typename Lanes, int kFrames> class ShortCascade {
     }
 
   private:
-    static constexpr int kSkew = 2;
+    static constexpr int kSkew = 1;
 };
+
+template <typename Lanes, int... Frames>
+constexpr auto shortCascades(std::integer_sequence<int, Frames...>) {
+    using Run = void (*)(EqBand*, float*, float*, EqBand*);
+    return std::array<Run, sizeof...(Frames)>{ShortCascade<Lanes, Frames + 1>::run...};
+}
+
+// Filters a block of 1 to kShortBlockFrames frames with the cascade written for its length.
+template <typename Lanes>
+void runShortCascade(EqBand* bands, float* left, float* right, int32_t frames, EqBand* mirror) {
+    // Entry n - 1 filters blocks of n frames.
+    static constexpr auto kByLength =
+        shortCascades<Lanes>(std::make_integer_sequence<int, kShortBlockFrames>());
+    kByLength[size_t(frames - 1)](bands, left, right, mirror);
+}
 
 } // namespace
