@@ -23,7 +23,6 @@ struct StereoBuffers {
     float* outputs[2] = {outLeft.data(), outRight.data()};
 };
 
-// Items are stereo frames; per_frame is the time per frame.
 // One block of the plain loop on `bands`, copying input to output first as process does.
 inline void filterPlainly(EqBand* bands, StereoBuffers& buffers, int32_t frames) {
     std::memcpy(buffers.outputs[0], buffers.inputs[0], sizeof(float) * frames);
@@ -31,4 +30,5 @@ inline void filterPlainly(EqBand* bands, StereoBuffers& buffers, int32_t frames)
     plain::filterCascade(bands, buffers.outputs[0], buffers.outputs[1], frames);
 }
 
+// Items are stereo frames; per_frame is the time per frame.
 void countFrames(benchmark::State& state, int32_t frames);
