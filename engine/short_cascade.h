@@ -42,7 +42,8 @@ template <typename Lanes, int kFrames> class ShortCascade {
         for (int i = 0; i < kFrames; ++i)
             samples[i] = readFrame(left + i, right + i);
         PairBand<Lanes> band[kBandCount];
-        // Diagonal d holds band k's sample d - 2k. Every bound below is known when compiling.
+        // Diagonal d holds band k's sample d - kSkew * k. Every bound below is known when
+        // compiling.
 #pragma GCC unroll 64
         for (int d = 0; d < kFrames + kSkew * (kBandCount - 1); ++d) {
 #pragma GCC unroll 16
