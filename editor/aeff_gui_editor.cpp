@@ -1,5 +1,7 @@
 #include "editor/aeff_gui_editor.h"
 
+#include <algorithm>
+
 #include "host/audio_effect_x.h"
 #include "platform/platform.h"
 #include "toolkit/process_state.h"
@@ -77,11 +79,27 @@ bool AEffGUIEditor::setKnobMouseMode(int32_t mode) {
 void AEffGUIEditor::setParameter(int32_t, float) {}
 
 void AEffGUIEditor::beginParameterEdit(int32_t index) {
-    if (AudioEffectX* host = extended(effect)) host->hostBeginEdit(index);
+    AudioEffectX* host = extended(effect);
+    if (!host) return;
+    openGestures.push_back(index);
+    host->hostBeginEdit(index);
 }
 
 void AEffGUIEditor::endParameterEdit(int32_t index) {
+    const auto open = std::find(openGestures.begin(), openGestures.end(), index);
+    if (open != openGestures.end()) openGestures.erase(open);
     if (AudioEffectX* host = extended(effect)) host->hostEndEdit(index);
+}
+
+// The host may close the whole effect from inside its answer to one of these ends.
+void AEffGUIEditor::close() {
+    const std::vector<int32_t> unended = std::move(openGestures);
+    openGestures.clear();
+    const std::shared_ptr<bool> stillAlive = alive;
+    for (auto index = unended.rbegin(); index != unended.rend() && *stillAlive; ++index) {
+        if (AudioEffectX* host = extended(effect)) host->hostEndEdit(*index);
+    }
+    if (*stillAlive) AEffEditor::close();
 }
 
 bool AEffGUIEditor::requestHostSize(int32_t width, int32_t height) {

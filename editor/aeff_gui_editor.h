@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "editor/aeff_editor.h"
 #include "toolkit/views/editor_connection.h"
@@ -21,6 +22,9 @@ class AEffGUIEditor : public AEffEditor, public toolkit::EditorConnection {
     ~AEffGUIEditor() override;
 
     bool getRect(EditorRect** out) override;
+    // Ends towards the host every gesture it heard begin and not end: a control whose drag the
+    // close cuts short can no longer reach the host through its frame.
+    void close() override;
     void idle() override;
     bool onKeyDown(KeyRecord& key) override;
     bool onKeyUp(KeyRecord& key) override;
@@ -47,6 +51,8 @@ class AEffGUIEditor : public AEffEditor, public toolkit::EditorConnection {
     toolkit::CFrame* frame = nullptr; // owned; only while open
 
   private:
+    // The parameters whose gesture the host heard begin and not yet end, oldest first.
+    std::vector<int32_t> openGestures;
     // Set while the idle pump redraws: presses that arrive then wait for the host's idle.
     bool holdingEventsBack = false;
     // False once the editor is destroyed. A host may close the editor, or the whole effect,

@@ -180,6 +180,7 @@ void Editor::close() {
     toolkit::CFrame* closing = frame;
     frame = nullptr;
     delete closing; // ends a field's edit first
-    AEffEditor::close();
+    const std::shared_ptr<const bool> stillAlive = lifeToken();
     endHeldFieldEdit();
+    if (*stillAlive) AEffGUIEditor::close();
 }

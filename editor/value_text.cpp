@@ -1,11 +1,10 @@
 #include "editor/value_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
+#include "engine/decimal_text.h"
 #include "engine/parameter_converter.h"
 
 namespace {
@@ -38,31 +37,27 @@ float normalisedOf(int32_t index, float typed) {
     return offset / width;
 }
 
-// The number at the start of `text` as strtod reads it, and where it ends; nothing when the
-// text does not start with a number.
-std::optional<double> leadingNumber(const char* text, const char** end) {
-    char* after = nullptr;
-    const double number = std::strtod(text, &after);
-    if (after == text) return std::nullopt;
-    *end = after;
-    return number;
+void writeWithUnit(double value, int decimals, const char* unit, char* text) {
+    const size_t length = writeFixed(value, decimals, text, kTextSize);
+    std::snprintf(text + length, kTextSize - length, "%s", unit);
 }
 
 bool startsWithKilo(const char* rest) {
-    while (std::isspace(static_cast<unsigned char>(*rest)))
+    while (*rest == ' ' || (*rest >= '\t' && *rest <= '\r'))
         ++rest;
     return *rest == 'k' || *rest == 'K';
 }
 
 std::optional<float> typedGain(int32_t index, const char* text) {
-    const float typed = static_cast<float>(std::atof(text));
+    const char* rest = nullptr;
+    const float typed = static_cast<float>(readLeadingNumber(text, &rest).value_or(0.0));
     if (!std::isfinite(typed)) return std::nullopt;
     return normalisedOf(index, typed);
 }
 
 std::optional<float> typedInRange(int32_t index, const char* text) {
     const char* rest = nullptr;
-    std::optional<double> number = leadingNumber(text, &rest);
+    std::optional<double> number = readLeadingNumber(text, &rest);
     if (!number) return std::nullopt;
     if (kindOf(index) == ParameterKind::Frequency && startsWithKilo(rest)) *number *= 1000.0;
     float typed = static_cast<float>(*number);
@@ -76,15 +71,15 @@ std::optional<float> typedInRange(int32_t index, const char* text) {
 } // namespace
 
 void formatGain(float value, char* text) {
-    std::snprintf(text, kTextSize, "%.0f dB", nearestWhole(plainOf(kGainParameter, value)));
+    writeWithUnit(nearestWhole(plainOf(kGainParameter, value)), 0, " dB", text);
 }
 
 void formatQ(float value, char* text) {
-    std::snprintf(text, kTextSize, "%.2f", double(plainOf(kQParameter, value)));
+    writeFixed(double(plainOf(kQParameter, value)), 2, text, kTextSize);
 }
 
 void formatFrequency(float value, char* text) {
-    std::snprintf(text, kTextSize, "%.0f Hz", nearestWhole(plainOf(kFrequencyParameter, value)));
+    writeWithUnit(nearestWhole(plainOf(kFrequencyParameter, value)), 0, " Hz", text);
 }
 
 std::optional<float> typedToNormalised(int32_t index, const char* text) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/editor.h"
+#include "engine/decimal_text.h"
 #include "engine/exact_float_mode.h"
 
 namespace {
@@ -31,11 +32,7 @@ constexpr ParameterKind kKindsInOrder[] = {ParameterKind::Gain, ParameterKind::Q
 } // namespace
 
 Tarvic::Tarvic(HostCallback host) : EffectBase(host, kProgramCount, kParameterCount) {
-    for (int32_t band = 0; band < kBandCount; ++band) {
-        currentValues[band].store(0.0f);        // gain
-        currentValues[10 + band].store(10.0f);  // Q
-        currentValues[20 + band].store(440.0f); // frequency
-    }
+    reportProgramSettings(programs[currentProgram]);
     record.inputCount = 2;
     record.outputCount = 2;
     record.uniqueId = fourCharacters('3', 'x', 'n', '9');
@@ -77,6 +74,21 @@ void Tarvic::process(float** inputs, float** outputs, int32_t frames) {
     if (holdsBank) {
         audioBands.keep(bands, usable);
         bankLock.unlock();
+    }
+}
+
+// The values reported before any program is selected are the ones a selection of the current
+// program would report, after the same trip through normalised form, so that what a host and
+// the editor show is what the filters use once a band is designed. Nothing is designed here:
+// the bands stay exact pass-throughs until they are set.
+void Tarvic::reportProgramSettings(const TarvicProgram& program) {
+    for (int32_t b = 0; b < kBandCount; ++b) {
+        for (ParameterKind kind : kKindsInOrder) {
+            const int32_t index = b + 10 * static_cast<int32_t>(kind);
+            const float normalised =
+                toNormalised(converter, index, settingOf(program.bands[b], kind));
+            currentValues[index].store(toPlain(converter, index, normalised));
+        }
     }
 }
 
@@ -182,8 +194,7 @@ void Tarvic::getParameterText(int32_t index, char* text) {
         return;
     }
     const float value = currentValues[index].load(std::memory_order_relaxed);
-    const char* format = kindOf(index) == ParameterKind::Q ? "%.2f" : "%.0f";
-    std::snprintf(text, 24, format, double(value));
+    writeFixed(double(value), kindOf(index) == ParameterKind::Q ? 2 : 0, text, 24);
 }
 
 void Tarvic::getParameterName(int32_t index, char* text) {

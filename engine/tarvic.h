@@ -41,6 +41,8 @@ class Tarvic : public EffectBase<TarvicProgram> {
     // For the audio thread holding bankLock: the current program's bands, with the history of
     // the blocks that ran without the bank given back.
     EqBand* rejoinBank();
+    // Sets the reported values to the program's settings without designing a band.
+    void reportProgramSettings(const TarvicProgram& program);
     void notifyEditor(int32_t index, float value);
     void notifyEditorOfAll(const float applied[kParameterCount]);
 

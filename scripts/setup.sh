@@ -12,6 +12,7 @@ packages=(
   g++-i686-linux-gnu
   clang libclang-rt-14-dev clang-format
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev wine64 dpkg-dev
+  locales
 )
 
 sudo_cmd=()
@@ -47,12 +48,19 @@ done
 sources_added=false
 if add_debian_sources; then sources_added=true; fi
 
-if ((${#missing[@]} == 0)); then
-  if $sources_added; then "${sudo_cmd[@]}" apt-get update -qq; fi
-  exit 0
-fi
+# The tests load the plug-in as a host that set a German locale (decimal comma) for itself.
+add_german_locale() {
+  if locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then return; fi
+  echo "setup: generating the de_DE.UTF-8 locale" >&2
+  "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
+}
 
-echo "setup: installing ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if ((${#missing[@]} > 0)); then
+  echo "setup: installing ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+elif $sources_added; then
+  "${sudo_cmd[@]}" apt-get update -qq
+fi
+add_german_locale

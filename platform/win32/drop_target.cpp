@@ -51,9 +51,11 @@ class WindowDropTarget final : public IDropTarget {
         send(EventType::DragLeave, POINTL{0, 0}, 0);
         return S_OK;
     }
-    // The drop leaves the source's effect as the last move answered it.
-    HRESULT STDMETHODCALLTYPE Drop(IDataObject*, DWORD, POINTL at, DWORD*) override {
+    // Nothing of ours takes what is dropped: the source hears that nothing was done with it,
+    // since a source told of a move deletes what was dragged.
+    HRESULT STDMETHODCALLTYPE Drop(IDataObject*, DWORD, POINTL at, DWORD* effect) override {
         send(EventType::Drop, at, 0);
+        answer(effect, false);
         return S_OK;
     }
 

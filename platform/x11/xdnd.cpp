@@ -26,8 +26,6 @@ constexpr long kOldestVersion = 3;
 // XdndStatus flags: the drop would be accepted; send a position for every pointer move.
 constexpr long kAccepts = 1;
 constexpr long kWantsEveryPosition = 2;
-// XdndFinished flag: the drop was accepted.
-constexpr long kDropAccepted = 1;
 
 // In the order of DragAtom.
 const char* const kAtomNames[kDragAtomCount] = {
@@ -94,14 +92,12 @@ void sendStatus(Display* display, ::Window target, ::Window source, bool accepts
          {static_cast<long>(target), accepted | kWantsEveryPosition, 0, 0, action});
 }
 
-// The result fields came with version 5; older sources read only the target.
-void sendFinished(Display* display, ::Window target, ::Window source, long version, bool accepted) {
-    long data[5] = {static_cast<long>(target), 0, 0, 0, 0};
-    if (version >= 5 && accepted) {
-        data[1] = kDropAccepted;
-        data[2] = static_cast<long>(dragAtom(display, kXdndActionMove));
-    }
-    send(display, source, dragAtom(display, kXdndFinished), data);
+// Nothing of ours takes what is dropped, so every drop ends as not accepted with no action
+// (zero in the fields version 5 added; older sources read only the target). A source told
+// that a move succeeded would delete what was dragged.
+void sendNotTaken(Display* display, ::Window target, ::Window source) {
+    send(display, source, dragAtom(display, kXdndFinished),
+         {static_cast<long>(target), 0, 0, 0, 0});
 }
 
 // The source's destruction ends its drag: we hear of it by watching the source's window. A
@@ -173,13 +169,13 @@ void leave(Window* window, const XClientMessageEvent& message) {
     if (source && window->drag.source == source) endDrag(window);
 }
 
-// The drop leaves the answer as the last status gave it. A source that drops where it was
-// refused is answered as refused, and the handler hears that the drag left.
+// The handler hears a drop where the last status accepted one, and that the drag left where it
+// was refused; the source hears in both cases that nothing was taken.
 void drop(Display* display, Window* window, const XClientMessageEvent& message) {
     const ::Window source = sourceOf(message);
     const ::Window target = window->handle;
     if (!window->dropTarget || !source || window->drag.source != source) {
-        if (isForeign(source)) sendFinished(display, target, source, kVersion, false);
+        if (isForeign(source)) sendNotTaken(display, target, source);
         return;
     }
     const DragOver dropped = window->drag;
@@ -190,8 +186,7 @@ void drop(Display* display, Window* window, const XClientMessageEvent& message) 
     handOut(window, type, dropped.position, 0, ignored);
     // The source waits for this even when the handler closed our window; when it closed the
     // last one, our connection went with it and the source learns from its target's end.
-    if (Display* still = currentDisplay())
-        sendFinished(still, target, source, dropped.version, dropped.accepting);
+    if (Display* still = currentDisplay()) sendNotTaken(still, target, source);
 }
 
 } // namespace

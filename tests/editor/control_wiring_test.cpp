@@ -205,11 +205,13 @@ TEST_F(EditorControlsTest, AClosedEditorIgnoresParametersAndReadsThemAtTheNextOp
 }
 
 TEST_F(EditorControlsTest, AFreshEditorShowsTheEffectsCurrentValues) {
-    // Right after construction the effect's values are 0 dB, Q 10 and 440 Hz in every band.
+    // Right after construction the effect's values are the first program's: 0 dB and Q 10 in
+    // every band, 20 Hz doubling band by band.
     for (int32_t b = 0; b < 10; ++b) {
         EXPECT_EQ(tagged(b)->getValue(), 0.6f) << b;
         EXPECT_EQ(tagged(10 + b)->getValue(), effect->getParameter(10 + b)) << b;
-        EXPECT_NEAR(tagged(20 + b)->getValue(), 0.021021f, 1e-6) << b;
+        EXPECT_NEAR(tagged(20 + b)->getValue(), (20.0f * float(1 << b) - 20.0f) / 19980.0f, 1e-6)
+            << b;
     }
 }
 

@@ -66,3 +66,11 @@ TEST_F(EditorGoldenTest, AProgramWithADesignedCurve) {
     effect->selectProgram(kCurveProgram);
     expectMatches("editor_curve");
 }
+
+// Typed gains below the range: at -40 dB the handle is cut off at the end of the track, at
+// -60 dB (where the cut-off handle would turn inside out) it is whole at the end.
+TEST_F(EditorGoldenTest, GainsTypedBelowTheRange) {
+    effect->setParameter(1, (-40.0f + 36.0f) / 60.0f);
+    effect->setParameter(2, (-60.0f + 36.0f) / 60.0f);
+    expectMatches("editor_below_range");
+}

@@ -180,9 +180,10 @@ TEST_F(EditorControlsTest, EveryValueFieldIsSetUpAlike) {
         EXPECT_EQ(field->getListener(), editor) << tag;
         EXPECT_EQ(field->getValue(), effect->getParameter(tag - 30)) << tag;
     }
-    // Each group shows its parameter through its own text: 0 dB, Q 10 and 440 Hz when fresh.
-    const std::pair<int32_t, const char*> texts[] = {{30, "0 dB"},  {39, "0 dB"},   {40, "10.00"},
-                                                     {49, "10.00"}, {50, "440 Hz"}, {59, "440 Hz"}};
+    // Each group shows its parameter through its own text: fresh, the first program's 0 dB,
+    // Q 10 and 20 Hz to 10240 Hz.
+    const std::pair<int32_t, const char*> texts[] = {
+        {30, "0 dB"}, {39, "0 dB"}, {40, "10.00"}, {49, "10.00"}, {50, "20 Hz"}, {59, "10240 Hz"}};
     for (const auto& [tag, text] : texts)
         EXPECT_EQ(shownText(tag), text) << tag;
 }

@@ -1,9 +1,9 @@
 // Proves that a drag survives a host that closes the editor, or the whole effect, from inside
-// its answer to the idle request the drag's tracking loop sends: the loop ends, nothing is
-// called on the destroyed editor or control, and (under the sanitizers) no freed memory is
-// touched on the way back out of the press; and that a drag ends, closing its gesture towards
-// the host, when the host's window is destroyed under it while the button is still held, as
-// does a value field's edit, whose text counts as typed.
+// its answer to the idle request the drag's tracking loop sends: the loop ends, the host hears
+// the gesture end once, nothing is called on the destroyed editor or control, and (under the
+// sanitizers) no freed memory is touched on the way back out of the press; and that a drag ends,
+// closing its gesture towards the host, when the host's window is destroyed under it while the
+// button is still held, as does a value field's edit, whose text counts as typed.
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/interface_numbers.h"
 #include "toolkit/controls/slider.h"
@@ -53,6 +53,9 @@ TEST_F(HostClosesDuringDragTest, ClosingTheEditorInTheIdleAnswerEndsTheDrag) {
     startLongDrag(); // returns only because the loop ended
     EXPECT_EQ(idles, 2);
     EXPECT_FALSE(editor->isOpen());
+    // The effect is still there: the host hears the gesture end, once.
+    EXPECT_EQ(host.requestsWithCode(wire::request::kBeginEdit).size(), 1u);
+    EXPECT_EQ(host.requestsWithCode(wire::request::kEndEdit).size(), 1u);
     // The editor opens again as usual.
     EXPECT_TRUE(editor->open(&parent));
     editor->close();
@@ -66,6 +69,9 @@ TEST_F(HostClosesDuringDragTest, ClosingTheEffectInTheIdleAnswerEndsTheDrag) {
     };
     startLongDrag();
     EXPECT_EQ(idles, 2);
+    // The effect ends the gesture as it closes, while it can still reach the host.
+    EXPECT_EQ(host.requestsWithCode(wire::request::kBeginEdit).size(), 1u);
+    EXPECT_EQ(host.requestsWithCode(wire::request::kEndEdit).size(), 1u);
     EXPECT_EQ(effect, nullptr);
     EXPECT_EQ(platform::headless::openWindowCount(), 0u);
 }
@@ -108,4 +114,31 @@ TEST_F(HostClosesDuringDragTest, TheHostWindowDestroyedWhileAFieldIsEditedEndsTh
     ASSERT_EQ(automated.size(), 1u);
     EXPECT_EQ(automated[0].option, 42.0f / 60.0f);
     editor->close();
+}
+
+// The host closes the editor (the effect stays) from inside its answer to a gesture's begin:
+// a field's edit and a slider's drag each end their gesture towards the host.
+TEST_F(HostClosesDuringDragTest, ClosingTheEditorInTheAnswerToABeginEndsTheGesture) {
+    const toolkit::CPoint places[] = {{34, 423}, {30, 300}}; // band 0's gain field and slider
+    for (toolkit::CPoint where : places) {
+        SCOPED_TRACE(where.v);
+        host.requests.clear();
+        toolkit::CFrame* frame = openEditor();
+        platform::dispatchOnePendingPaint(frame->platformWindow());
+        host.onRequest = [&](const HostRequest& request) {
+            if (request.code == wire::request::kBeginEdit) editor->close();
+        };
+        platform::InputState held{};
+        held.primaryButton = true;
+        platform::headless::scriptInput(
+            {{held, {kParentOrigin.x + where.h, kParentOrigin.y + where.v}},
+             {platform::InputState{}, {kParentOrigin.x + where.h, kParentOrigin.y + where.v}}});
+        platform::Event press{
+            platform::EventType::ButtonPress, {0, 0, 0, 0}, {where.h, where.v}, 0, 0, nullptr};
+        platform::headless::deliver(platform::headless::lastCreatedWindow(), press);
+        host.onRequest = nullptr;
+        EXPECT_FALSE(editor->isOpen());
+        EXPECT_EQ(host.requestsWithCode(wire::request::kBeginEdit).size(), 1u);
+        EXPECT_EQ(host.requestsWithCode(wire::request::kEndEdit).size(), 1u);
+    }
 }

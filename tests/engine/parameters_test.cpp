@@ -20,13 +20,17 @@ float& fieldOf(EqBand& band, int32_t index) {
 }
 } // namespace
 
-TEST_F(EffectTest, BeforeAnySelectionParametersReportTheInitialCurrentValues) {
-    EXPECT_FLOAT_EQ(0.6f, effect->getParameter(0));
-    EXPECT_NEAR(0.48718, effect->getParameter(10), 1e-5);
-    EXPECT_NEAR(0.021021, effect->getParameter(20), 1e-6);
-    EXPECT_NEAR(0.021021, effect->getParameter(25), 1e-6);
-    EXPECT_EQ("440", text(*effect, &Tarvic::getParameterText, 25));
-    effect->selectProgram(0);
+// What a host shows before it selects a program is what the filters use once a band is
+// designed: the first program's settings, exactly as its selection reports them.
+TEST_F(EffectTest, BeforeAnySelectionParametersReportTheFirstProgramsSettings) {
+    Tarvic selected(&RecordingHost::callback);
+    selected.selectProgram(0);
+    for (int32_t index = 0; index < kParameterCount; ++index) {
+        EXPECT_EQ(effect->getParameter(index), selected.getParameter(index)) << index;
+        EXPECT_EQ(text(*effect, &Tarvic::getParameterText, index),
+                  text(selected, &Tarvic::getParameterText, index))
+            << index;
+    }
     EXPECT_NEAR(0.031031, effect->getParameter(25), 1e-6);
     EXPECT_EQ("640", text(*effect, &Tarvic::getParameterText, 25));
 }

@@ -65,9 +65,10 @@ TEST_F(SliderTest, HandleIsDrawnAtTheValuesPlaceAndAtAnEndForValuesBeyondIt) {
         float value;
         int32_t handleTop; // control rows
     } cases[] = {
-        {1.0f, 1},  {0.5f, 105},  {0.0f, 210}, {0.25f, 157}, // 1 + trunc(209 * 0.75)
-        {1.5f, 1},  {-0.5f, 210},                            // beyond the range: at an end
-        {nan, 210}, {inf, 1},     {-inf, 210},               // not finite: at an end
+        {1.0f, 1},    {0.5f, 105},  {0.0f, 210}, {0.25f, 157}, // 1 + trunc(209 * 0.75)
+        {1.5f, 1},    {-0.1f, 230}, // a little beyond the range: cut off at the track's end
+        {-0.5f, 210},               // so far beyond that it would turn inside out: whole at the end
+        {nan, 210},   {inf, 1},     {-inf, 210}, // not finite: at an end
     };
     for (const auto& c : cases) {
         slider->setValue(c.value);

@@ -214,7 +214,8 @@ TEST_F(HighMemoryTest, TheEditBoxKeepsItsStateAndItsPreviousProcedureWhole) {
 
 // An OLE drag of text and one of three files over the frame window: the registered target,
 // an object above 4 GB held by OLE, counts the items and routes the drag to the view under the
-// pointer; the source hears "move" while over the window.
+// pointer; the source hears "move" while over the window, and that nothing was taken at the
+// drop.
 TEST_F(HighMemoryTest, OleDragsReachTheViewUnderThePointer) {
     for (const std::vector<const char*>& files :
          {std::vector<const char*>{}, std::vector<const char*>{"a.wav", "b.wav", "c.fxp"}}) {
@@ -234,5 +235,6 @@ TEST_F(HighMemoryTest, OleDragsReachTheViewUnderThePointer) {
                   std::find(probe->events.begin(), probe->events.end(), "drop"));
         ASSERT_FALSE(source.effects.empty());
         EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_MOVE), source.effects.back());
+        EXPECT_EQ(static_cast<DWORD>(DROPEFFECT_NONE), effect);
     }
 }

@@ -1,5 +1,6 @@
 #include "toolkit/controls/param_display.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +12,13 @@ namespace {
 // Any of these leaves the filled box without its outline.
 constexpr int32_t kStylesWithoutOutline = kStyleNoFrame | kStyleBevelIn | kStyleBevelOut;
 
+// As "%2.2f" writes it, but with '.' as the decimal point whatever locale the host has set.
+void writeTwoDecimals(float value, char* buffer) {
+    const auto written = std::to_chars(buffer, buffer + kDisplayTextSize - 1,
+                                       static_cast<double>(value), std::chars_format::fixed, 2);
+    *(written.ec == std::errc() ? written.ptr : buffer) = '\0';
+}
+
 } // namespace
 
 CParamDisplay::CParamDisplay(const CRect& size) : CControl(size, nullptr, 0) {}
@@ -21,8 +29,8 @@ bool CParamDisplay::isOfType(const char* className) {
 }
 
 // A function that fills the whole buffer without a terminator still leaves a text that ends
-// inside it. "%2.2f" prints a value that is not a number as "nan" and an infinite one as "inf";
-// the largest float takes 42 characters.
+// inside it. The default text prints a value that is not a number as "nan" and an infinite one as
+// "inf"; the largest float takes 42 characters.
 void CParamDisplay::formatValue(char* buffer) {
     buffer[0] = '\0';
     if (valueToTextWithData)
@@ -30,7 +38,7 @@ void CParamDisplay::formatValue(char* buffer) {
     else if (valueToText)
         valueToText(value, buffer);
     else
-        std::snprintf(buffer, kDisplayTextSize, "%2.2f", static_cast<double>(value));
+        writeTwoDecimals(value, buffer);
     buffer[kDisplayTextSize - 1] = '\0';
 }
 

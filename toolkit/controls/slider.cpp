@@ -108,33 +108,29 @@ int32_t CSlider::handleShift() const {
     return static_cast<int32_t>(shift);
 }
 
-// In control space. The near edge is raised to handleMin and the far edge lowered to handleMax;
-// a value beyond the far end of the range keeps the handle whole at that end instead of turning
-// the rectangle inside out.
+// In control space. The near edge is raised to handleMin and the far edge lowered to handleMax,
+// so a value a little beyond the far end of the range shows the handle cut off at the end of the
+// track. Only a value so far beyond it that the near edge passes handleMax, which would turn the
+// rectangle inside out, keeps the handle whole at that end.
 CRect CSlider::handleRect() const {
     CRect rect;
     if (horizontal()) {
         rect.top = handleOffset.v;
         rect.bottom = rect.top + handleHeight;
-        rect.left = handleOffset.h + handleShift();
-        if (rect.left < handleMin) rect.left = handleMin;
-        rect.right = rect.left + handleWidth;
-        if (rect.right > handleMax) {
-            rect.right = handleMax;
-            rect.left = std::max(handleMin, std::min(rect.left, handleMax - handleWidth));
-        }
+        placeAlongTravel(handleOffset.h, handleWidth, rect.left, rect.right);
     } else {
         rect.left = handleOffset.h;
         rect.right = rect.left + handleWidth;
-        rect.top = handleOffset.v + handleShift();
-        if (rect.top < handleMin) rect.top = handleMin;
-        rect.bottom = rect.top + handleHeight;
-        if (rect.bottom > handleMax) {
-            rect.bottom = handleMax;
-            rect.top = std::max(handleMin, std::min(rect.top, handleMax - handleHeight));
-        }
+        placeAlongTravel(handleOffset.v, handleHeight, rect.top, rect.bottom);
     }
     return rect;
+}
+
+void CSlider::placeAlongTravel(int32_t offset, int32_t length, int32_t& nearEdge,
+                               int32_t& farEdge) const {
+    nearEdge = std::max(offset + handleShift(), handleMin);
+    farEdge = std::min(nearEdge + length, handleMax);
+    if (nearEdge > farEdge) nearEdge = std::max(handleMin, handleMax - length);
 }
 
 void CSlider::draw(CDrawContext* context) {

@@ -69,6 +69,9 @@ class CSlider : public CControl {
     // Pixels from the start of the travel to the handle for the current value.
     int32_t handleShift() const;
     CRect handleRect() const;
+    // The handle's two edges along the travel, from its offset and length on that axis.
+    void placeAlongTravel(int32_t offset, int32_t length, int32_t& nearEdge,
+                          int32_t& farEdge) const;
     // Where along the axis a press grabs the handle, or false when it misses it.
     bool grabReference(const CPoint& where, int32_t& delta) const;
     void track(CDrawContext* context, CPoint& where, MouseButtons buttons, int32_t delta);

@@ -106,11 +106,13 @@ TEST_F(FrameDropTest, TheViewUnderThePointerGetsTheDropWithItsItemCount) {
         EXPECT_EQ(probe->lastWhere, CPoint(230, 235)) << "the drop where the pointer is";
         EXPECT_TRUE(other->events.empty());
         const auto answers = source.answers();
-        for (const auto& answer : answers) {
-            EXPECT_TRUE(answer.accepts()) << answer.type;
-            EXPECT_EQ(answer.action, "XdndActionMove");
+        for (size_t i = 0; i + 1 < answers.size(); ++i) {
+            EXPECT_TRUE(answers[i].accepts()) << answers[i].type;
+            EXPECT_EQ(answers[i].action, "XdndActionMove");
         }
         EXPECT_EQ(answers.back().type, "XdndFinished");
+        EXPECT_FALSE(answers.back().accepts()) << "nothing was taken";
+        EXPECT_EQ(answers.back().action, "");
         EXPECT_EQ(toolkit::currentDrag, nullptr);
     }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/tarvic.h"
+#include "tests/editor/x11/plugin_gestures.h"
 #include "tests/editor/x11/plugin_session.h"
 #include "tests/platform/x11/test_host.h"
 
@@ -93,18 +94,8 @@ class PluginControlsTest : public ::testing::Test {
         }
         XSync(host.display(), False);
     }
-    // The windows inside the editor's own window: the edit box while a field is edited.
     size_t windowsInTheEditor() {
-        ::Window root = 0, above = 0, *list = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(host.display(), parent, &root, &above, &list, &count) || count != 1)
-            return 0;
-        const ::Window editor = list[0];
-        XFree(list);
-        list = nullptr;
-        XQueryTree(host.display(), editor, &root, &above, &list, &count);
-        if (list) XFree(list);
-        return count;
+        return plugin_session::windowsInTheEditor(host.display(), parent);
     }
     // Whether the window comes to show the headless rendering of an editor set up by `prepare`.
     bool showsRendering(const std::function<void(Tarvic&)>& prepare) {

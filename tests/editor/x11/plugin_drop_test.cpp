@@ -2,7 +2,7 @@
 // it: the editor is opened through the record's dispatcher into a host window and idled as a
 // host idles it, and a drag source of the tests' own (its own connection, owning the drag
 // selection and answering for its data) drags text and three files over it. Every position is
-// answered "accepted, move" and every drop finished as accepted. Then sources that break the
+// answered "accepted, move" and every drop finished as not accepted. Then sources that break the
 // protocol (stray messages, a second enter, an unknown version, bad or huge or missing data,
 // a source destroyed mid-drag, messages for an editor already closed) each leave the editor
 // painting the same pixels as its headless rendering, a fresh drag accepted, and no X client
@@ -81,8 +81,8 @@ class PluginDropTest : public ::testing::Test {
         from.moveTo(editorWindow, kParentX + x, kParentY + y);
     }
 
-    // A whole drag by `from`: enter, three positions, drop. Every answer must be "accepted,
-    // move", the last one the finish.
+    // A whole drag by `from`: enter, three positions, drop. Every position must be answered
+    // "accepted, move", and the finish must say that nothing was taken.
     void expectADragAccepted(DragSource& from) {
         from.clearAnswers();
         from.enter(editorWindow);
@@ -98,10 +98,12 @@ class PluginDropTest : public ::testing::Test {
         ASSERT_EQ(answers.size(), expected);
         for (size_t i = 0; i < answers.size(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_EQ(answers[i].type, i + 1 < answers.size() ? "XdndStatus" : "XdndFinished");
+            const bool last = i + 1 == answers.size();
+            EXPECT_EQ(answers[i].type, last ? "XdndFinished" : "XdndStatus");
             EXPECT_EQ(static_cast<::Window>(answers[i].data[0]), editorWindow);
-            EXPECT_TRUE(answers[i].accepts());
-            EXPECT_EQ(answers[i].action, "XdndActionMove");
+            // Shown as a target while hovering; the drop itself takes nothing.
+            EXPECT_EQ(answers[i].accepts(), !last);
+            EXPECT_EQ(answers[i].action, last ? "" : "XdndActionMove");
         }
     }
     void expectAFreshDragAccepted() {

@@ -94,7 +94,7 @@ class XdndTest : public ::testing::Test {
         EXPECT_EQ(answers[0].type, "XdndStatus");
         EXPECT_TRUE(answers[0].accepts());
         EXPECT_EQ(answers[1].type, "XdndFinished");
-        EXPECT_TRUE(answers[1].accepts());
+        EXPECT_FALSE(answers[1].accepts()) << "nothing is ever taken";
         EXPECT_EQ(recorder.types(), (std::vector<EventType>{EventType::DragEnter,
                                                             EventType::DragMove, EventType::Drop}));
     }
@@ -226,7 +226,9 @@ TEST_F(XdndTest, EachPositionIsAnsweredWithTheHandlersAnswer) {
     EXPECT_EQ(recorder.events[3].position.y, kParentY + 60);
 }
 
-TEST_F(XdndTest, TheDropIsAnsweredAsTheLastPositionWas) {
+// Whatever the last position was answered, the source hears that nothing was taken: a source
+// told of a move deletes what was dragged.
+TEST_F(XdndTest, TheDropIsDeliveredAsTheLastPositionWasAndFinishedAsNotTaken) {
     struct Case {
         bool lastAnswer;
         EventType delivered; // a drop where the window refused it is a leave
@@ -243,8 +245,8 @@ TEST_F(XdndTest, TheDropIsAnsweredAsTheLastPositionWas) {
         const auto finished = source.answers()[1];
         EXPECT_EQ(finished.type, "XdndFinished");
         EXPECT_EQ(static_cast<::Window>(finished.data[0]), target);
-        EXPECT_EQ(finished.accepts(), c.lastAnswer);
-        EXPECT_EQ(finished.action, c.lastAnswer ? "XdndActionMove" : "");
+        EXPECT_FALSE(finished.accepts());
+        EXPECT_EQ(finished.action, "");
         EXPECT_EQ(recorder.events.back().type, c.delivered);
         EXPECT_EQ(recorder.events.back().position.x, kParentX + 50);
     }
@@ -380,7 +382,7 @@ TEST_F(XdndTest, AHandlerThatClosesItsWindowOnTheDropLeavesNothingBehind) {
     ASSERT_TRUE(pumpUntil(closing, [&] { return window == nullptr; }));
     ASSERT_TRUE(pumpUntil(keeper, [&] { return source.answerCount() >= 2; }));
     EXPECT_EQ(source.answers()[1].type, "XdndFinished");
-    EXPECT_TRUE(source.answers()[1].accepts());
+    EXPECT_FALSE(source.answers()[1].accepts()) << "nothing was taken";
     platform::destroyWindow(keeper);
     EXPECT_FALSE(platform::x11::connectionOpen());
 }
