@@ -1,8 +1,9 @@
 // Proves the value fields' texts and the reading of typed values: the formatters at their
 // bounds, with halves going up and the plain value rounded to single precision before it is
 // rounded to a whole number; values far outside the range printed whole; typed gains read as
-// atof reads them and left unlimited; typed Q and frequencies clamped, with unit suffixes; and
-// texts that would hand the effect a value that is not finite changing nothing.
+// atof reads them in the "C" locale (a comma is a decimal point too) and left unlimited; typed Q
+// and frequencies clamped, with unit suffixes; and texts that would hand the effect a value that is
+// not finite changing nothing.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -92,6 +93,20 @@ TEST(ValueText, TypedTexts) {
         {0, "inf", kNothing},
         {0, "-INFINITY", kNothing},
         {0, "nan", kNothing},
+        // Numbers as strtod reads them in the "C" locale, with a comma as a decimal point too.
+        {0, "-4,5", (-4.5f + 36.0f) / 60.0f},
+        {0, "\t+6.", 0.7f},
+        {0, "0x1p3", (8.0f + 36.0f) / 60.0f},
+        {0, "1e400", kNothing}, // beyond double: infinite
+        {0, "1e-400", 0.6f},    // below double: zero
+        {0,
+         "0.000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "000000000000000000000000000000000000000000000000001",
+         0.6f},
+        {0, ",5", (0.5f + 36.0f) / 60.0f},
+        {0, "-", 0.6f},
         // Q: clamped to 0.5 to 20; a text without a number changes nothing.
         {10, "0.71", (0.71f - 0.5f) / 19.5f},
         {19, "20", 1.0f},
@@ -107,6 +122,8 @@ TEST(ValueText, TypedTexts) {
         {25, "2.5k", (2500.0f - 20.0f) / 19980.0f},
         {25, "2.5 kHz", (2500.0f - 20.0f) / 19980.0f},
         {25, "2.5K", (2500.0f - 20.0f) / 19980.0f},
+        {25, "2,5k", (2500.0f - 20.0f) / 19980.0f},
+        {20, "1e400k", kNothing},
         {29, "20k", 1.0f},
         {29, "25kHz", 1.0f},
         {20, "1e6", 1.0f},
