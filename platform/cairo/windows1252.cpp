@@ -30,7 +30,55 @@ void appendUtf8(std::string& out, uint32_t character) {
     }
 }
 
+// The next character of UTF-8 `text` at `at`, moving `at` past it; a byte that starts no valid
+// sequence is passed over and read as the replacement character.
+uint32_t nextUtf8(const std::string& text, size_t& at) {
+    const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+    const uint8_t lead = byte(at++);
+    if (lead < 0x80) return lead;
+    const size_t length = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    if (length == 0 || lead > 0xF4 || at + length > text.size()) return kReplacement;
+    uint32_t character = lead & (0x3F >> length);
+    for (size_t i = 0; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return kReplacement;
+        character = character << 6 | (byte(at + i) & 0x3F);
+    }
+    at += length;
+    constexpr uint32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+    const bool overlong = character < kShortest[length];
+    const bool surrogate = character >= 0xD800 && character < 0xE000;
+    return overlong || surrogate || character > 0x10FFFF ? kReplacement : character;
+}
+
+void appendWindows1252(std::string& out, uint32_t character) {
+    const int32_t byte = windows1252FromUnicode(character);
+    if (byte >= 0) out += static_cast<char>(byte);
+}
+
 } // namespace
+
+std::string windows1252FromUtf8(const std::string& text) {
+    std::string out;
+    for (size_t at = 0; at < text.size();)
+        appendWindows1252(out, nextUtf8(text, at));
+    return out;
+}
+
+std::string windows1252FromLatin1(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        appendWindows1252(out, static_cast<uint8_t>(c));
+    return out;
+}
+
+std::string latin1FromWindows1252(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        const uint32_t character = unicodeFromWindows1252(static_cast<uint8_t>(c));
+        if (character <= 0xFF) out += static_cast<char>(character);
+    }
+    return out;
+}
 
 uint32_t unicodeFromWindows1252(uint8_t byte) {
     return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;

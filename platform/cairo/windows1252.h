@@ -19,4 +19,12 @@ uint32_t unicodeFromWindows1252(uint8_t byte);
 // The Windows-1252 byte of a Unicode character; -1 when the code page has none.
 int32_t windows1252FromUnicode(uint32_t character);
 
+// Texts of other programs (the X selections) in the code page: characters it has no byte for,
+// and bytes that are not valid UTF-8, are left out.
+std::string windows1252FromUtf8(const std::string& text);
+std::string windows1252FromLatin1(const std::string& text);
+// The other way, for programs that ask for Latin-1: the code page's typographic characters,
+// which Latin-1 lacks, are left out.
+std::string latin1FromWindows1252(const std::string& text);
+
 } // namespace platform::cairo_detail

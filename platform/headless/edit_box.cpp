@@ -5,16 +5,16 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/editing/edit_text.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/state.h"
-#include "platform/x11/edit_text.h"
 
 namespace platform {
 
 struct EditBox {
     Window* parent;
     Rect area;
-    x11_detail::EditText text;
+    editing::EditText text;
     EditBoxStyle style;
     std::string fontFace; // owned copy of style.fontFace
     EditBoxHandler handler;
@@ -79,7 +79,7 @@ void typeInto(EditBox* box, const std::string& text) {
 
 void pressEditKey(EditBox* box, EditKey key) {
     if (!box) return;
-    x11_detail::EditText& text = box->text;
+    editing::EditText& text = box->text;
     switch (key) {
     case EditKey::Backspace:
         return text.eraseBackwards();

@@ -6,13 +6,12 @@
 #include "platform/x11/drag_items.h"
 
 #include <X11/Xatom.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <cctype>
 #include <vector>
 
-#include "platform/system.h"
+#include "platform/x11/selection_transfer.h"
 #include "platform/x11/xdnd.h"
 
 namespace platform::x11_detail {
@@ -55,64 +54,16 @@ bool offersText(Display* display, const std::vector<Atom>& types) {
     });
 }
 
-// Answers to an earlier request that came after its wait ended must not pass for this one's.
-void dropStaleAnswers(Display* display, ::Window target) {
-    XEvent stale;
-    while (XCheckTypedWindowEvent(display, target, SelectionNotify, &stale)) {
-    }
-}
-
-// Waits for the selection owner's answer to our request, leaving every other event queued for
-// the dispatch that reads it.
-bool awaitAnswer(Display* display, ::Window target, XSelectionEvent& answer) {
-    const uint32_t start = tickCount();
-    const Atom selection = dragAtom(display, kXdndSelection);
-    for (;;) {
-        XEvent event;
-        while (XCheckTypedWindowEvent(display, target, SelectionNotify, &event)) {
-            if (event.xselection.selection != selection) continue;
-            answer = event.xselection;
-            return true;
-        }
-        const uint32_t waited = tickCount() - start;
-        if (waited >= kDragDataWaitMilliseconds) return false;
-        // Short slices: Xlib may hold read data that poll cannot see.
-        pollfd connection{ConnectionNumber(display), POLLIN, 0};
-        poll(&connection, 1,
-             static_cast<int>(std::min<uint32_t>(kDragDataWaitMilliseconds - waited, 10)));
-    }
-}
-
-// The property the owner wrote, when it is 8-bit data that fits whole within the limit. An
-// owner that sends a large answer in pieces (INCR) is not followed: that list is not counted.
-bool readAnswer(Display* display, ::Window target, std::vector<char>& bytes) {
-    const Atom property = dragAtom(display, kDropData);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const int result = XGetWindowProperty(display, target, property, 0, kDragDataLimit / 4, False,
-                                          AnyPropertyType, &type, &format, &count, &after, &data);
-    XDeleteProperty(display, target, property);
-    const bool whole =
-        result == Success && data && format == 8 && after == 0 && type != dragAtom(display, kIncr);
-    if (whole) bytes.assign(data, data + count);
-    if (data) XFree(data);
-    return whole;
-}
-
-// The source's URI list, converted from the drag's selection into a property of our window.
+// The source's URI list, converted from the drag's selection into a property of our window,
+// when it fits whole within the limit.
 bool fetchUriList(Display* display, ::Window target, std::vector<char>& bytes) {
-    const Atom property = dragAtom(display, kDropData);
-    dropStaleAnswers(display, target);
-    XDeleteProperty(display, target, property);
-    XConvertSelection(display, dragAtom(display, kXdndSelection), dragAtom(display, kUriList),
-                      property, target, CurrentTime);
-    XFlush(display);
-    XSelectionEvent answer{};
-    if (!awaitAnswer(display, target, answer) || answer.property == None) return false;
-    return readAnswer(display, target, bytes);
+    const SelectionFetch fetch{dragAtom(display, kXdndSelection), dragAtom(display, kUriList),
+                               dragAtom(display, kDropData),      CurrentTime,
+                               kDragDataWaitMilliseconds,         kDragDataLimit};
+    std::optional<SelectionData> list = fetchSelection(display, target, fetch);
+    if (!list || !list->whole) return false;
+    bytes = std::move(list->bytes);
+    return true;
 }
 
 bool isSchemeCharacter(char c) {

@@ -1,6 +1,7 @@
 // A single-line edit box of our own: a child window of the frame's window holding the keyboard
 // focus, drawn with the platform's cairo drawing into a memory device and copied to the window
-// in one piece. Its text is Windows-1252, one byte a character.
+// in one piece. Its text is Windows-1252, one byte a character. Like a desktop text field it
+// offers its selected text as PRIMARY and reaches the clipboard with Control chords.
 #include "platform/x11/xlib.h"
 
 #include <X11/Xutil.h>
@@ -13,12 +14,13 @@
 #include <string>
 
 #include "platform/cairo/cairo_device.h"
+#include "platform/x11/clipboard.h"
 #include "platform/x11/display.h"
 #include "platform/x11/edit_box.h"
-#include "platform/x11/edit_text.h"
+#include "platform/x11/edit_keys.h"
+#include "platform/x11/edit_text_drawing.h"
 #include "platform/x11/events.h"
 #include "platform/x11/process_state.h"
-#include "platform/x11/typed_character.h"
 #include "platform/x11/window_state.h"
 #include "platform/x11/x11.h"
 
@@ -33,7 +35,7 @@ struct EditBox {
     Font* font;
     std::string fontFace; // owned copy of style.fontFace
     EditBoxStyle style;
-    x11_detail::EditText text;
+    editing::EditText text;
     bool focused;
     bool damaged; // drawn at its window's next dispatch or paint
     bool gone;    // destroyed with its parent from outside
@@ -106,54 +108,60 @@ void loseFocus(EditBox* box) {
     x11_detail::queueEditBoxNotice(box, box->parent, EditBoxEvent::FocusLost);
 }
 
+// The selected text is offered as PRIMARY, as desktop text fields offer theirs.
+void offerSelectedText(EditBox* box, Time time) {
+    if (!box->text.hasSelection()) return;
+    Display* display = x11_detail::currentDisplay();
+    x11_detail::offerSelection(display, box->handle, x11_detail::Selection::Primary,
+                               box->text.selectedText(), time);
+}
+
+void copySelectedText(EditBox* box, Time time) {
+    if (!box->text.hasSelection()) return;
+    Display* display = x11_detail::currentDisplay();
+    x11_detail::offerSelection(display, box->handle, x11_detail::Selection::Clipboard,
+                               box->text.selectedText(), time);
+}
+
+void paste(EditBox* box, x11_detail::Selection which, Time time) {
+    Display* display = x11_detail::currentDisplay();
+    box->text.insert(x11_detail::pasteSelection(display, box->handle, which, time));
+}
+
 // Keys the box acts on; the rest (Tab, Escape, function keys) it keeps and ignores.
 void handleKey(EditBox* box, XKeyEvent& key) {
     char ignored[8];
     KeySym symbol = NoSymbol;
     XLookupString(&key, ignored, sizeof ignored, &symbol, nullptr);
-    x11_detail::EditText& text = box->text;
-    switch (symbol) {
-    case XK_Return:
-    case XK_KP_Enter:
+    using x11_detail::KeyOutcome;
+    switch (x11_detail::applyEditKey(box->text, symbol, key.state)) {
+    case KeyOutcome::Enter:
         x11_detail::queueEditBoxNotice(box, box->parent, EditBoxEvent::Enter);
         return;
-    case XK_BackSpace:
-        text.eraseBackwards();
+    case KeyOutcome::Copy:
+        copySelectedText(box, key.time);
         break;
-    case XK_Delete:
-    case XK_KP_Delete:
-        text.eraseForwards();
+    case KeyOutcome::Cut:
+        copySelectedText(box, key.time);
+        box->text.eraseSelection();
         break;
-    case XK_Left:
-    case XK_KP_Left:
-        text.moveLeft();
+    case KeyOutcome::Paste:
+        paste(box, x11_detail::Selection::Clipboard, key.time);
         break;
-    case XK_Right:
-    case XK_KP_Right:
-        text.moveRight();
-        break;
-    case XK_Home:
-    case XK_KP_Home:
-        text.moveHome();
-        break;
-    case XK_End:
-    case XK_KP_End:
-        text.moveEnd();
-        break;
-    default:
-        if (const int32_t byte = x11_detail::windows1252FromKeysym(symbol); byte >= 0) {
-            text.type(static_cast<char>(byte));
-        }
+    case KeyOutcome::Edited:
         break;
     }
+    offerSelectedText(box, key.time);
     render(box);
 }
 
+// The first three buttons place the caret; the middle one then pastes PRIMARY there.
 void handlePress(EditBox* box, const XButtonEvent& press) {
     if (press.button < Button1 || press.button > Button3) return;
     box->text.placeCaret(
         x11_detail::caretIndexAt(box->text, boxArea(box), box->style, box->font, press.x));
     takeFocus(box);
+    if (press.button == Button2) paste(box, x11_detail::Selection::Primary, press.time);
     render(box);
 }
 
@@ -183,6 +191,14 @@ void readEditBoxEvent(EditBox* box, const XEvent& event) {
         if (event.xdestroywindow.window != box->handle) break;
         box->gone = true;
         cairo_surface_finish(box->surface);
+        break;
+    // Other programs wait for these answers: they are given as soon as the request is read.
+    case SelectionRequest:
+        x11_detail::answerSelectionRequest(event.xselectionrequest.display,
+                                           event.xselectionrequest);
+        break;
+    case SelectionClear:
+        x11_detail::selectionTaken(event.xselectionclear.display, event.xselectionclear);
         break;
     case KeyPress:
     case kButtonPressEvent:
@@ -267,6 +283,7 @@ EditBox* createEditBox(Window* parent, const Rect& area, const char* text,
     process.editBoxes.push_back(box);
     XMapWindow(display, box->handle);
     takeFocus(box);
+    offerSelectedText(box, CurrentTime);
     render(box);
     return box;
 }
@@ -286,6 +303,7 @@ void destroyEditBox(EditBox* box) {
     x11_detail::forgetEventsOf(box);
     Display* display = x11_detail::currentDisplay();
     giveFocusBack(display, box);
+    x11_detail::giveUpSelections(display, box->handle);
     cairo_surface_destroy(box->surface);
     if (!box->gone) XDestroyWindow(display, box->handle);
     XFreeCursor(display, box->textCursor);

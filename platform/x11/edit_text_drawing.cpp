@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/cairo/cairo_device.h"
-#include "platform/x11/edit_text.h"
+#include "platform/x11/edit_text_drawing.h"
 
 namespace platform::x11_detail {
 namespace {
@@ -65,6 +65,8 @@ int32_t deviceHeight(Device* device) {
     return device && device->surface ? cairo_image_surface_get_height(device->surface) : 0;
 }
 
+// The selection is a block of the text colour with its characters drawn again over it, clipped
+// to it, in the background colour.
 void drawEditText(Device* device, const Rect& area, const EditText& text, const EditBoxStyle& style,
                   Font* font, bool focused) {
     const Measure measure(usable(font));
@@ -73,18 +75,21 @@ void drawEditText(Device* device, const Rect& area, const EditText& text, const 
     fill(device, area, style.backColour);
     Font* previous = selectFont(device, usable(font));
     setBackgroundOpaque(device, false);
-    if (text.allSelected()) {
-        fill(device,
-             Rect{at.left, at.top, at.left + measure.advance(content), at.top + at.cellHeight},
-             style.textColour);
-        setTextColour(device, style.backColour);
-    } else {
-        setTextColour(device, style.textColour);
-    }
+    setTextColour(device, style.textColour);
     drawText(device, content.c_str(), area, style.align);
-    if (focused && !text.allSelected()) {
-        const int32_t x = at.left + measure.advance(content.substr(0, text.caret()));
-        drawCaret(device, x, at, style.textColour);
+    const auto columnOf = [&](size_t index) {
+        return at.left + measure.advance(content.substr(0, index));
+    };
+    if (text.hasSelection()) {
+        const Rect selected{columnOf(text.selectionStart()), at.top, columnOf(text.selectionEnd()),
+                            at.top + at.cellHeight};
+        fill(device, selected, style.textColour);
+        setClip(device, selected);
+        setTextColour(device, style.backColour);
+        drawText(device, content.c_str(), area, style.align);
+        setClip(device, area);
+    } else if (focused) {
+        drawCaret(device, columnOf(text.caret()), at, style.textColour);
     }
     selectFont(device, previous);
 }

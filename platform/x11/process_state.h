@@ -1,7 +1,8 @@
 // Everything the x11 back end keeps for the whole process, in one place. A host loads many
 // editors into one process: they share one X connection and, on it, the table of our windows
-// and edit boxes, the events read but not yet handed out, Xlib's one error handler, the cursors
-// and the atoms of the drag protocol. Everything else belongs to a window or an edit box.
+// and edit boxes, the events read but not yet handed out, Xlib's one error handler, the cursors,
+// the atoms of the drag protocol and the selections our edit boxes own. Everything else belongs
+// to a window or an edit box.
 #pragma once
 
 #include "platform/x11/xlib.h"
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/system.h"
@@ -52,7 +54,8 @@ struct ErrorHandling {
 
 constexpr size_t kCursorShapeCount = 9;
 
-// The atoms of the drag protocol and its data types, interned once for each connection.
+// The atoms of the drag protocol, the selections and their data types, interned once for each
+// connection.
 enum DragAtom : size_t {
     kXdndAware,
     kXdndEnter,
@@ -72,12 +75,21 @@ enum DragAtom : size_t {
     kText,
     kIncr,
     kDropData, // the property of our window that the source's data is written to
+    kClipboard,
+    kTargets,
+    kPasteData, // the property of an edit box that a pasted selection is written to
     kDragAtomCount
 };
 
 struct DragAtoms {
     std::array<Atom, kDragAtomCount> atoms{};
     uint32_t connection = 0; // the `opened` count of the connection they were interned on
+};
+
+// A selection (PRIMARY or CLIPBOARD) that one of our edit boxes owns, and the text it offers.
+struct OfferedSelection {
+    ::Window owner = None; // the edit box's window; None while we own nothing
+    std::string text;      // Windows-1252
 };
 
 struct ProcessState {
@@ -91,6 +103,8 @@ struct ProcessState {
     ::Cursor cursorHandles[kCursorShapeCount] = {};
     Cursor* chosenCursor = nullptr;
     DragAtoms dragAtoms;
+    OfferedSelection primary;
+    OfferedSelection clipboard;
 };
 
 extern ProcessState process;

@@ -47,6 +47,9 @@ const char* const kAtomNames[kDragAtomCount] = {
     "TEXT",
     "INCR",
     "TARVIC_DROP_DATA",
+    "CLIPBOARD",
+    "TARGETS",
+    "TARVIC_PASTE_DATA",
 };
 
 ::Window sourceOf(const XClientMessageEvent& message) {

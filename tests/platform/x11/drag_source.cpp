@@ -3,116 +3,18 @@
 
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
-#include <poll.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <stdexcept>
 
 namespace x11_test {
-namespace {
-
-std::atomic<unsigned long> errorsOnSources{0};
-XErrorHandler handlerBefore = nullptr;
-std::mutex sourceDisplaysMutex;
-std::vector<Display*> sourceDisplays;
-
-bool isSourceDisplay(Display* display) {
-    std::lock_guard<std::mutex> lock(sourceDisplaysMutex);
-    return std::find(sourceDisplays.begin(), sourceDisplays.end(), display) != sourceDisplays.end();
-}
-
-int countSourceErrors(Display* display, XErrorEvent* error) {
-    if (isSourceDisplay(display)) {
-        ++errorsOnSources;
-        return 0;
-    }
-    return handlerBefore ? handlerBefore(display, error) : 0;
-}
-
-void installErrorHandler() {
-    static std::once_flag installed;
-    std::call_once(installed, [] { handlerBefore = XSetErrorHandler(countSourceErrors); });
-}
-
-Display* openDisplay() {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        if (Display* display = XOpenDisplay(nullptr)) return display;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    throw std::runtime_error("no X server: run under run_with_xvfb.sh");
-}
-
-} // namespace
-
-unsigned long sourceErrors() {
-    return errorsOnSources;
-}
 
 DragSource::DragSource() {
-    installErrorHandler();
-    display_ = openDisplay();
-    {
-        std::lock_guard<std::mutex> lock(sourceDisplaysMutex);
-        sourceDisplays.push_back(display_);
-    }
-    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
     XSetSelectionOwner(display_, atom("XdndSelection"), window_, CurrentTime);
-    XSync(display_, False);
-    thread_ = std::thread([this] { run(); });
+    start();
 }
 
 DragSource::~DragSource() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    thread_.join();
-    XCloseDisplay(display_); // takes the window with it, if it is still there
-    std::lock_guard<std::mutex> lock(sourceDisplaysMutex);
-    sourceDisplays.erase(std::remove(sourceDisplays.begin(), sourceDisplays.end(), display_),
-                         sourceDisplays.end());
-}
-
-Atom DragSource::atom(const std::string& name) {
-    return XInternAtom(display_, name.c_str(), False);
-}
-
-void DragSource::run() {
-    for (;;) {
-        std::function<void()> command;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (stopping_ && commands_.empty()) return;
-            if (!commands_.empty()) {
-                command = std::move(commands_.front());
-                commands_.pop_front();
-            }
-        }
-        if (command) {
-            command();
-            XSync(display_, False);
-            std::lock_guard<std::mutex> lock(mutex_);
-            ++commandsDone_;
-            changed_.notify_all();
-            continue;
-        }
-        while (XPending(display_) > 0) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            serve(event);
-        }
-        pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-        poll(&connection, 1, 2);
-    }
-}
-
-void DragSource::onSourceThread(const std::function<void()>& command) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    commands_.push_back(command);
-    const size_t mine = ++commandsPosted_;
-    changed_.wait(lock, [&] { return commandsDone_ >= mine; });
+    stop();
 }
 
 void DragSource::serve(const XEvent& event) {
@@ -180,7 +82,7 @@ void DragSource::answerRequest(const XSelectionRequestEvent& request) {
 }
 
 void DragSource::offer(std::vector<std::string> types, std::string uriList, DataReply reply) {
-    onSourceThread([&] {
+    onPeerThread([&] {
         types_ = std::move(types);
         uriList_ = std::move(uriList);
         reply_ = reply;
@@ -190,7 +92,7 @@ void DragSource::offer(std::vector<std::string> types, std::string uriList, Data
 ::Window DragSource::targetAt(int x, int y, long* version) {
     ::Window found = 0;
     long foundVersion = 0;
-    onSourceThread([&] {
+    onPeerThread([&] {
         const ::Window root = DefaultRootWindow(display_);
         ::Window current = root;
         for (;;) {
@@ -220,7 +122,7 @@ void DragSource::offer(std::vector<std::string> types, std::string uriList, Data
 }
 
 void DragSource::enter(::Window target, long version) {
-    onSourceThread([&] {
+    onPeerThread([&] {
         std::vector<Atom> types;
         for (const std::string& type : types_)
             types.push_back(atom(type));
@@ -247,7 +149,7 @@ void DragSource::enter(::Window target, long version) {
 }
 
 void DragSource::moveTo(::Window target, int x, int y) {
-    onSourceThread([&] {
+    onPeerThread([&] {
         XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
         XSync(display_, False);
     });
@@ -265,7 +167,7 @@ void DragSource::drop(::Window target) {
 
 void DragSource::send(::Window target, const std::string& type, long l0, long l1, long l2, long l3,
                       long l4) {
-    onSourceThread([&] {
+    onPeerThread([&] {
         XEvent event{};
         event.xclient.type = ClientMessage;
         event.xclient.window = target;
@@ -278,7 +180,7 @@ void DragSource::send(::Window target, const std::string& type, long l0, long l1
 }
 
 void DragSource::destroyWindow() {
-    onSourceThread([&] { XDestroyWindow(display_, window_); });
+    onPeerThread([&] { XDestroyWindow(display_, window_); });
 }
 
 std::vector<TargetAnswer> DragSource::answers() {

@@ -1,19 +1,16 @@
 // A drag source of the tests' own, speaking the freedesktop drag and drop protocol (XDND) to
 // our windows as a file manager or text editor would, and as a broken or hostile one might. It
 // has its own X connection and window, owns the drag selection, and runs on a thread of its
-// own: the target asks for the dragged data from inside its dispatch, on the test's thread,
-// and the source must answer while that dispatch waits.
+// own (a PeerClient): the target asks for the dragged data from inside its dispatch, on the
+// test's thread, and the source must answer while that dispatch waits.
 #pragma once
 
 #include "platform/x11/xlib.h"
 
-#include <condition_variable>
-#include <deque>
-#include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tests/platform/x11/peer_client.h"
 
 namespace x11_test {
 
@@ -35,14 +32,10 @@ struct TargetAnswer {
     bool accepts() const { return data[1] & 1; }
 };
 
-class DragSource {
+class DragSource : public PeerClient {
   public:
     DragSource();
-    ~DragSource();
-    DragSource(const DragSource&) = delete;
-    DragSource& operator=(const DragSource&) = delete;
-
-    ::Window window() const { return window_; }
+    ~DragSource() override;
 
     // What the next drags offer: their types (more than three go into XdndTypeList) and the URI
     // list served for text/uri-list.
@@ -71,32 +64,14 @@ class DragSource {
     size_t dataRequests(); // requests for the URI list received so far
 
   private:
-    void run();
-    // Runs `command` on the source's thread and waits for it.
-    void onSourceThread(const std::function<void()>& command);
-    void serve(const XEvent& event);
+    void serve(const XEvent& event) override;
     void answerRequest(const XSelectionRequestEvent& request);
-    Atom atom(const std::string& name);
 
-    Display* display_;
-    ::Window window_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::function<void()>> commands_;
-    size_t commandsDone_ = 0;
-    size_t commandsPosted_ = 0;
-    bool stopping_ = false;
     std::vector<TargetAnswer> answers_;
     size_t dataRequests_ = 0;
     std::vector<std::string> types_;
     std::string uriList_;
     DataReply reply_ = DataReply::Whole;
-    std::thread thread_;
 };
-
-// Errors on connections of the tests' sources are counted here instead of ending the process
-// (their target windows may be gone); errors elsewhere go to the handler that was there before.
-// Installed by the first source, so a plug-in that installs its own later passes them on here.
-unsigned long sourceErrors();
 
 } // namespace x11_test

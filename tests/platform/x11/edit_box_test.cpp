@@ -1,87 +1,13 @@
 // The edit box over a window: placement, the keyboard focus taken from the host's window and
 // given back however the edit ends, keys typed with XTest (Windows-1252 characters too), Enter,
 // the focus going elsewhere, and the owner destroying the box from inside its own notification.
-#include <gtest/gtest.h>
-
-#include <X11/keysym.h>
-
-#include <string>
-#include <vector>
-
-#include "platform/x11/x11.h"
-#include "tests/platform/x11/test_host.h"
+#include "tests/platform/x11/edit_box_fixture.h"
 
 namespace {
 
+using namespace edit_box_tests;
 using x11_test::pumpUntil;
 using x11_test::TestHost;
-
-constexpr int kParentX = 100;
-constexpr int kParentY = 80;
-constexpr platform::Rect kBoxArea{20, 30, 120, 50};
-constexpr platform::Colour kBack = 0x5A5A5A;
-constexpr platform::Colour kText = 0xFFFFFF;
-
-// What the window and its box report, in order; the box is destroyed on its first
-// notification when `destroyOnNotice` is set, as the editor's text fields do.
-struct Log {
-    std::vector<std::string> entries;
-    platform::EditBox* box = nullptr;
-    bool destroyOnNotice = true;
-    std::string textAtNotice;
-
-    static bool window(void* owner, const platform::Event& event) {
-        if (event.type == platform::EventType::ButtonPress) {
-            static_cast<Log*>(owner)->entries.push_back("press");
-        }
-        return false;
-    }
-    static void box_(void* owner, platform::EditBoxEvent event) {
-        auto* log = static_cast<Log*>(owner);
-        log->entries.push_back(event == platform::EditBoxEvent::Enter ? "enter" : "focus lost");
-        char text[256];
-        platform::editBoxText(log->box, text, sizeof text);
-        log->textAtNotice = text;
-        if (log->destroyOnNotice) {
-            platform::destroyEditBox(log->box);
-            log->box = nullptr;
-        }
-    }
-};
-
-class EditBoxTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        window = platform::createChildWindow(TestHost::handle(parent), 300, 200, Log::window, &log);
-        ASSERT_NE(window, nullptr);
-        x11_test::pumpFor(window, 30);
-    }
-    void TearDown() override {
-        platform::destroyEditBox(log.box);
-        platform::destroyWindow(window);
-    }
-    void openBox(const char* text) {
-        const platform::EditBoxStyle style{platform::TextAlign::Left, 11, "Arial", kText, kBack};
-        log.box = platform::createEditBox(window, kBoxArea, text, style, Log::box_, &log);
-        ASSERT_NE(log.box, nullptr);
-        platform::dispatchPendingEvents(window); // the box is on the server
-    }
-    std::string boxText() {
-        char text[256];
-        platform::editBoxText(log.box, text, sizeof text);
-        return text;
-    }
-    void type(std::initializer_list<KeySym> keys) {
-        for (KeySym key : keys)
-            host.typeKey(key);
-        x11_test::pumpFor(window, 30);
-    }
-
-    TestHost host;
-    ::Window parent = host.createParent(kParentX, kParentY, 300, 200);
-    platform::Window* window = nullptr;
-    Log log;
-};
 
 TEST_F(EditBoxTest, OpensOverTheWindowAtItsAreaWithTheFocusAndItsBackground) {
     openBox("12.5");
@@ -122,7 +48,15 @@ TEST_F(EditBoxTest, ShowsTheSelectedTextThenOnlyTheCaretOnceItIsErased) {
     const ::Window box = platform::x11::nativeEditBox(log.box);
     // The selection is a block of the text colour as wide as the text.
     EXPECT_TRUE(pumpUntil(window, [&] { return columnsInTextColour(host, box).size() > 10; }));
-    type({XK_BackSpace});
+    const size_t whole = columnsInTextColour(host, box).size();
+    // Part of the text selected: a block of the text colour over that part only.
+    type({XK_End});
+    chord(XK_Shift_L, {XK_Left});
+    const std::vector<int> part = columnsInTextColour(host, box);
+    EXPECT_GT(part.size(), 3u);
+    EXPECT_LT(part.size() + 6, whole);
+    EXPECT_GT(part.front(), 8) << "the block starts after the first two characters";
+    type({XK_Home, XK_Delete, XK_Delete, XK_Delete});
     const std::vector<int> caret = columnsInTextColour(host, box);
     ASSERT_EQ(caret.size(), 1u);
     EXPECT_EQ(caret.front(), 0) << "left-aligned empty text: the caret at the left edge";

@@ -1,33 +1,39 @@
-// Editing keys on an edit box's text, and the characters keys type into it, without a display.
-#define XK_PUBLISHING
-#include <X11/keysym.h>
+// Editing one line of text as a desktop text field does, without a display: keys on the whole
+// selection and on the caret, a selection extended with Shift, text inserted over a selection
+// (as a paste does) and the 255-character limit.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/x11/edit_text.h"
-#include "platform/x11/typed_character.h"
+#include "platform/editing/edit_text.h"
 
 namespace {
 
-using platform::x11_detail::EditText;
+using platform::editing::EditText;
 
-// Keys: a printable character types itself; '<' Left, '>' Right, '^' Home, '$' End,
-// 'B' BackSpace, 'D' Delete.
+// Keys: a printable character types itself; '<' Left, '>' Right, '^' Home, '$' End, with Shift
+// when written '{', '}', '(' and ')'; 'A' selects all, 'B' BackSpace, 'D' Delete.
 void press(EditText& text, const std::string& keys) {
     for (char key : keys) {
         switch (key) {
         case '<':
-            text.moveLeft();
+        case '{':
+            text.moveLeft(key == '{');
             break;
         case '>':
-            text.moveRight();
+        case '}':
+            text.moveRight(key == '}');
             break;
         case '^':
-            text.moveHome();
+        case '(':
+            text.moveHome(key == '(');
             break;
         case '$':
-            text.moveEnd();
+        case ')':
+            text.moveEnd(key == ')');
+            break;
+        case 'A':
+            text.selectAll();
             break;
         case 'B':
             text.eraseBackwards();
@@ -80,6 +86,55 @@ TEST(EditText, KeysOnTheWholeSelectionAndOnTheCaret) {
     }
 }
 
+TEST(EditText, ShiftExtendsASelectionThatTypingAndErasingReplace) {
+    struct SelectionCase {
+        const char* start;
+        const char* keys;
+        const char* text;
+        const char* selected;
+        size_t caret;
+    };
+    const SelectionCase cases[] = {
+        {"12.5", "${{", "12.5", ".5", 2},
+        {"12.5", "${{7", "127", "", 3},
+        {"12.5", "^}}B", ".5", "", 0},
+        {"12.5", "^}}}{", "12.5", "12", 2}, // back over the last one
+        {"12.5", "$<<)", "12.5", ".5", 4},  // to the end from the caret
+        {"12.5", "$<<(D", ".5", "", 0},     // to the start, then erased
+        {"12.5", "^}}<", "12.5", "", 0},    // Left ends the selection at its start
+        {"12.5", "^}}>", "12.5", "", 2},    // Right at its end
+        {"12.5", "<A", "12.5", "12.5", 4},  // all again
+        {"", "{}()", "", "", 0},            // nothing to select
+    };
+    for (const SelectionCase& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " / " + c.keys);
+        EditText text;
+        text.reset(c.start);
+        press(text, c.keys);
+        EXPECT_EQ(text.content(), c.text);
+        EXPECT_EQ(text.selectedText(), c.selected);
+        EXPECT_EQ(text.caret(), c.caret);
+    }
+}
+
+TEST(EditText, InsertedTextReplacesTheSelectionWithoutControlsAndCutToFit) {
+    EditText text;
+    text.reset("12.5");
+    text.insert("-4\n,5\t");
+    EXPECT_EQ(text.content(), "-4,5");
+    EXPECT_EQ(text.caret(), 4u);
+    text.moveHome();
+    text.insert(std::string(300, '9'));
+    EXPECT_EQ(text.content(), std::string(251, '9') + "-4,5");
+    EXPECT_EQ(text.caret(), 251u);
+    text.insert("7");
+    EXPECT_EQ(text.content().size(), EditText::kMaxLength) << "full: nothing more goes in";
+    text.selectAll();
+    text.insert("\x01\x7f");
+    EXPECT_EQ(text.content().size(), EditText::kMaxLength) << "only controls: the selection stays";
+    EXPECT_TRUE(text.allSelected());
+}
+
 TEST(EditText, OnlyPrintableCharactersAreTakenUpTo255) {
     EditText text;
     text.reset("");
@@ -105,39 +160,6 @@ TEST(EditText, BytesAboveAsciiAreCharactersLikeAnyOther) {
     text.type('\xB5');
     text.type('\x80');
     EXPECT_EQ(text.content(), "25\xB5\x80");
-}
-
-// Keys type the Windows-1252 byte of their character: Latin-1 keysyms, the keypad with Num Lock,
-// Unicode keysyms and the older keysyms of the code page's typographic characters.
-TEST(TypedCharacter, KeysymsBecomeWindows1252Bytes) {
-    using platform::x11_detail::windows1252FromKeysym;
-    const std::pair<KeySym, int32_t> cases[] = {
-        {XK_a, 'a'},
-        {XK_5, '5'},
-        {XK_space, ' '},
-        {XK_degree, 0xB0},
-        {XK_eacute, 0xE9},
-        {XK_mu, 0xB5},
-        {XK_ydiaeresis, 0xFF},
-        {XK_KP_5, '5'},
-        {XK_KP_Decimal, '.'},
-        {XK_KP_Subtract, '-'},
-        {XK_EuroSign, 0x80},
-        {XK_emdash, 0x97},
-        {0x01000000 + 0x20AC, 0x80}, // the euro as a Unicode keysym
-        {0x01000000 + 0x00E9, 0xE9}, // e acute as a Unicode keysym
-        {0x01000000 + 0x0416, -1},   // Cyrillic: not in the code page
-        {XK_Return, -1},
-        {XK_Tab, -1},
-        {XK_Escape, -1},
-        {XK_F1, -1},
-        {XK_Shift_L, -1},
-        {XK_KP_Enter, -1},
-        {NoSymbol, -1},
-    };
-    for (const auto& [symbol, byte] : cases) {
-        EXPECT_EQ(windows1252FromKeysym(symbol), byte) << std::hex << symbol;
-    }
 }
 
 TEST(EditText, PlacingTheCaretBeyondTheEndStopsAtTheEnd) {
