@@ -126,6 +126,42 @@ TEST_F(PluginTest, DispatcherAndParametersThroughTheRecord) {
     EXPECT_EQ(1u, requests.size()); // host parameter changes send nothing back
 }
 
+// Hosts that select no program show what the effect reports right after creation: the first
+// program's settings, as its selection reports them. Nothing is designed by that, so a fresh
+// effect still passes audio through exactly.
+TEST_F(PluginTest, AFreshEffectReportsTheFirstProgramAndPassesAudioThrough) {
+    create();
+    auto get = field<GetParameter>(record, layout::kGetParameterAt);
+    std::vector<float> fresh;
+    std::vector<std::string> freshTexts;
+    char text[64];
+    for (int32_t index = 0; index < 30; ++index) {
+        fresh.push_back(get(record, index));
+        dispatch(op::kGetParameterText, index, 0, text);
+        freshTexts.push_back(text);
+    }
+    EXPECT_EQ(freshTexts[20], "20");
+    EXPECT_EQ(freshTexts[29], "10240");
+
+    std::vector<float> inL(4096), inR(4096), outL(4096), outR(4096);
+    for (int i = 0; i < 4096; ++i) {
+        inL[i] = float(std::sin(i * 0.013)) * 0.8f;
+        inR[i] = float(std::cos(i * 0.29)) * 1e-39f; // subnormal too
+    }
+    float* in[2] = {inL.data(), inR.data()};
+    float* out[2] = {outL.data(), outR.data()};
+    field<Process>(record, layout::kProcessAt)(record, in, out, 4096);
+    EXPECT_EQ(0, std::memcmp(inL.data(), outL.data(), inL.size() * sizeof(float)));
+    EXPECT_EQ(0, std::memcmp(inR.data(), outR.data(), inR.size() * sizeof(float)));
+
+    dispatch(op::kSetProgram, 0, 0);
+    for (int32_t index = 0; index < 30; ++index) {
+        EXPECT_EQ(fresh[index], get(record, index)) << index;
+        dispatch(op::kGetParameterText, index, 0, text);
+        EXPECT_EQ(freshTexts[index], text) << index;
+    }
+}
+
 TEST_F(PluginTest, ChunksThroughTheGetAndSetChunkOpcodes) {
     create();
     dispatch(op::kSetProgram, 0, 4);

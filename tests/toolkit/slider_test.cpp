@@ -223,7 +223,9 @@ TEST_F(SliderTest, TheLoopEndsSafelyWhenTheHostDestroysTheEditorMidDrag) {
     };
     gesture({{40, 300, L}, {40, 300, L}, {40, 250, L}, {40, 200, L}}); // never released
     EXPECT_EQ(passes, 2);
-    EXPECT_EQ(log.back(), "changed 2 0.354067"); // no end of gesture into the gone editor
+    // No end of gesture into the gone frame: the editor ends the gestures it saw begin when it
+    // closes (its own tests prove the pair the host hears).
+    EXPECT_EQ(log.back(), "changed 2 0.354067");
 }
 
 // The press reaches the frame at the host's next idle; a click already over by then still
