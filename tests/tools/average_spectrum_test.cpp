@@ -117,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SineCase{"minus_40_dBFS_mono_low_down", 96000, 40, 0.01, 1},
                       SineCase{"near_half_the_rate", 22050, 3500, 0.5, 2},
                       SineCase{"1_kHz_between_bins", 48000, 170.67, 1.0, 2},
-                      SineCase{"half_way_the_largest_loss", 44100, 1234.5, 0.1, 1}),
+                      SineCase{"half_way_the_largest_loss", 44100, 1234.5, 0.1, 1},
+                      // Samples near the largest float must not overflow the transform.
+                      SineCase{"near_the_largest_float", 48000, 500, 3.0e38, 2}),
     [](const auto& info) { return std::string(info.param.name); }); // half way: the largest loss
 
 // White noise has the same power in every bin: 6 s^2 / N for variance s^2, Hann's noise

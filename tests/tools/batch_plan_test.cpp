@@ -7,6 +7,7 @@
 
 #include "tests/tools/scratch_folder.h"
 #include "tools/host/batch_plan.h"
+#include "tools/host/file_identity.h"
 #include "tools/host/host_error.h"
 
 namespace {
@@ -116,15 +117,23 @@ TEST(BatchPlan, SingleInputGoesIntoAFolderUnderItsOwnName) {
     EXPECT_THROW(planSingle(folder.path("take.aiff"), folder.path("missing/")), HostError);
     writeText(folder.path("out/take.wav"), "x");
     EXPECT_THROW(planSingle(folder.path("out/take.wav"), folder.path("out/")), HostError);
-    // An output file named as its own input stays as it always was: --overwrite decides.
-    EXPECT_EQ(folder.path("take.aiff"),
-              planSingle(folder.path("take.aiff"), folder.path("take.aiff")).output);
 }
 
-TEST(BatchPlan, SameTargetSeesOneFolderByAnyPath) {
+// A file that exists is known by its device and inode, one that does not yet by its folder's
+// and its name: every spelling of one file, and every link to it, is the same file.
+TEST(FileIdentity, OneFileByAnySpellingOrLink) {
     ScratchFolder folder;
     mkdir(folder.path("out").c_str(), 0755);
-    EXPECT_TRUE(sameTarget(folder.path("out/a.wav"), folder.path("out/../out//a.wav")));
-    EXPECT_FALSE(sameTarget(folder.path("out/a.wav"), folder.path("a.wav")));
-    EXPECT_FALSE(sameTarget(folder.path("out/a.wav"), folder.path("out/b.wav")));
+    writeText(folder.path("out/here.wav"), "x");
+    symlink(folder.path("out/here.wav").c_str(), folder.path("link.wav").c_str());
+    const auto same = [](const std::string& a, const std::string& b) {
+        const std::optional<FileIdentity> first = identityOf(a), second = identityOf(b);
+        return first && second && !(*first < *second) && !(*second < *first);
+    };
+    EXPECT_TRUE(same(folder.path("out/a.wav"), folder.path("out/../out//a.wav")));
+    EXPECT_TRUE(same(folder.path("out/here.wav"), folder.path("link.wav")));
+    EXPECT_TRUE(same(folder.path("out/here.wav"), folder.path("out/./here.wav")));
+    EXPECT_FALSE(same(folder.path("out/a.wav"), folder.path("a.wav")));
+    EXPECT_FALSE(same(folder.path("out/a.wav"), folder.path("out/b.wav")));
+    EXPECT_FALSE(identityOf(folder.path("missing/a.wav")).has_value());
 }

@@ -22,10 +22,6 @@ const std::vector<std::string> kSettings = {
     "--program", "2",     "--set", "Gain 3=-4.5", "--set", "Centre Frequency 3=250",
     "--set",     "0=0.8", "-b",    "300"};
 
-void makeFolder(const std::string& path) {
-    std::filesystem::create_directories(path);
-}
-
 AudioData withFormat(AudioData audio, int format) {
     audio.format = format;
     return audio;
@@ -206,7 +202,14 @@ TEST(HostBatch, RefusalsComeBeforeAnythingRuns) {
         {{"-i", folder.path("b"), "-o", folder.path("b/"), "--overwrite"},
          "would be written over the input"},
         {{"-i", folder.path("b"), "-o", folder.path("out/"), "--plot", folder.path("out/y.wav")},
-         "is named as two outputs"},
+         "is both the output of"},
+        // A picture over an input of the folder would be written before that file is read.
+        {{"-i", folder.path("b"), "-o", folder.path("out/"), "--plot", folder.path("b/x.wav"),
+          "--overwrite"},
+         "is both an input and the --plot output"},
+        {{"-i", folder.path("b"), "-o", folder.path("out/"), "--save-bank-chunk",
+          folder.path("a/../b/y.wav"), "--overwrite"},
+         "are the same file"},
         {{"-i", folder.path("b")}, "go together"},
         {{"-i", folder.path("b"), "-o", folder.path("out/"), "--edit"},
          "--edit designs for one file"},

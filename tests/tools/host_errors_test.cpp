@@ -1,6 +1,7 @@
 // Bad input: every refusal is one line on stderr with a non-zero exit, and no output of the
 // run appears, neither whole nor partial (no temporary file is left beside the targets).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -88,12 +89,27 @@ TEST_P(HostErrors, RefusesWithOneLineAndLeavesNoOutput) {
     writeText(folder.path("short.fxp"), programPreset(kTarvicId, 863));
     writeText(folder.path("one-hertz.wav"), waveAtRate(1));
     writeText(folder.path("huge-rate.wav"), waveAtRate(0x7FFFFFFF));
+    writeText(folder.path("junk.bin"), std::string(100, 'j'));
+    writeText(folder.path("huge.fxp"), "");
+    EXPECT_EQ(0, truncate(folder.path("huge.fxp").c_str(), 1 << 30)); // sparse: takes no room
+    makeFolder(folder.path("sub"));
+    EXPECT_EQ(0, symlink(folder.path("stereo.wav").c_str(), folder.path("link.wav").c_str()));
+    AudioData mp3 = sineTone(440, 44100, 2, 0.2);
+    mp3.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    writeAudio(folder.path("take.mp3"), mp3);
     const std::set<std::string> before = folder.entries();
 
+    // "@" starts a name in the scratch folder, in the arguments and in the message.
+    const auto inFolder = [&](const std::string& text) {
+        std::string resolved = text;
+        for (size_t at; (at = resolved.find('@')) != std::string::npos;)
+            resolved.replace(at, 1, folder.path(""));
+        return resolved;
+    };
     std::vector<std::string> arguments;
     bool pluginGiven = false;
     for (const std::string& argument : error.arguments) {
-        arguments.push_back(argument[0] == '@' ? folder.path(argument.substr(1)) : argument);
+        arguments.push_back(argument[0] == '@' ? inFolder(argument) : argument);
         pluginGiven = pluginGiven || argument == "--plugin";
     }
     const ToolRun run = pluginGiven ? runTool(arguments) : runHost(arguments);
@@ -101,7 +117,7 @@ TEST_P(HostErrors, RefusesWithOneLineAndLeavesNoOutput) {
     EXPECT_EQ(error.status, run.status) << run.err;
     EXPECT_EQ(0, run.err.rfind("tarvic-host: error: ", 0)) << run.err;
     EXPECT_EQ(1, std::count(run.err.begin(), run.err.end(), '\n')) << run.err;
-    EXPECT_NE(std::string::npos, run.err.find(error.message)) << run.err;
+    EXPECT_NE(std::string::npos, run.err.find(inFolder(error.message))) << run.err;
     EXPECT_EQ(before, folder.entries());
     EXPECT_EQ("keep me", readText(folder.path("existing.wav")));
 }
@@ -141,7 +157,56 @@ INSTANTIATE_TEST_SUITE_P(
                   "exists (use --overwrite", 1},
         ErrorCase{"OutputNamedTwice",
                   {"--plot", "@same", "--save-program-chunk", "@same"},
-                  "named as two outputs",
+                  "is both the --plot output and the --save-program-chunk output",
+                  1},
+        // No output may be written over a file the run reads, under any spelling, and two
+        // outputs are one file however they are spelled: refused before any work.
+        ErrorCase{"PlotOverTheInput",
+                  {"-i", "@stereo.wav", "-o", "@out.wav", "--plot", "@stereo.wav", "--overwrite"},
+                  "'@stereo.wav' is both an input and the --plot output",
+                  1},
+        ErrorCase{
+            "SpectrumOverTheInput",
+            {"-i", "@stereo.wav", "-o", "@out.wav", "--spectrum", "@./stereo.wav", "--overwrite"},
+            "(the --spectrum output) and '@stereo.wav' (an input) are the same file",
+            1},
+        ErrorCase{"ChunkOverTheInput",
+                  {"-i", "@stereo.wav", "-o", "@out.wav", "--save-program-chunk",
+                   "@sub/../stereo.wav", "--overwrite"},
+                  "are the same file",
+                  1},
+        ErrorCase{"BankChunkOverTheInputThroughALink",
+                  {"-i", "@stereo.wav", "-o", "@out.wav", "--save-bank-chunk", "@link.wav",
+                   "--overwrite"},
+                  "are the same file",
+                  1},
+        ErrorCase{"EditorPictureOverTheInput",
+                  {"-i", "@stereo.wav", "-o", "@out.wav", "--editor-picture", "@stereo.wav",
+                   "--overwrite"},
+                  "is both an input and the --editor-picture output",
+                  1},
+        ErrorCase{"OutputOverTheInput",
+                  {"-i", "@stereo.wav", "-o", "@./stereo.wav", "--overwrite"},
+                  "are the same file",
+                  1},
+        ErrorCase{
+            "PlotOverTheOutputSpelledOtherwise",
+            {"-i", "@stereo.wav", "-o", "@o.wav", "--plot", "@./o.wav", "--overwrite"},
+            "(the --plot output) and '@o.wav' (the output of '@stereo.wav') are the same file",
+            1},
+        ErrorCase{"PlotOverTheOutputWithoutOverwrite",
+                  {"-i", "@stereo.wav", "-o", "@o.wav", "--plot", "@sub/../o.wav"},
+                  "are the same file",
+                  1},
+        ErrorCase{"SavedChunkOverTheLoadedOne",
+                  {"--load-chunk", "@junk.bin", "--save-bank-chunk", "@./junk.bin", "--overwrite"},
+                  "(the --save-bank-chunk output) and '@junk.bin' (the --load-chunk file) are the "
+                  "same file",
+                  1},
+        ErrorCase{"SavedPresetOverThePlugin",
+                  {"--plugin", "@not-a-plugin.so", "--save-preset", "@not-a-plugin.fxp", "--plot",
+                   "@not-a-plugin.so", "--overwrite"},
+                  "is both the plug-in and the --plot output",
                   1},
         ErrorCase{
             "PresetOfAnotherPlugin",
@@ -149,9 +214,24 @@ INSTANTIATE_TEST_SUITE_P(
             "plug-in id 'ABCD', not '3xn9'", 1},
         ErrorCase{"PresetOfWrongSize", withOutputs({"--load-preset", "@short.fxp"}),
                   "chunk of 863 bytes", 1},
-        ErrorCase{"NotAPreset", withOutputs({"--load-preset", "@stereo.wav"}), "no 'CcnK'", 1},
-        ErrorCase{"ChunkOfWrongSize", withOutputs({"--load-chunk", "@stereo.wav"}),
+        ErrorCase{"NotAPreset", withOutputs({"--load-preset", "@junk.bin"}), "no 'CcnK'", 1},
+        ErrorCase{"ChunkOfWrongSize", withOutputs({"--load-chunk", "@junk.bin"}),
                   "bank chunk 13824", 1},
+        // Nothing larger than the largest valid bank is read at all.
+        ErrorCase{"HugePreset", withOutputs({"--load-preset", "@huge.fxp"}),
+                  "preset '@huge.fxp' has 1073741824 bytes, more than any valid one (13984)", 1},
+        ErrorCase{"HugeChunk", withOutputs({"--load-chunk", "@huge.fxp"}),
+                  "has 1073741824 bytes, more than any valid one (13824)", 1},
+        ErrorCase{"AudioFileAsPreset", withOutputs({"--load-preset", "@stereo.wav"}),
+                  "more than any valid one", 1},
+        ErrorCase{"EmptyJobs", withOutputs({"-j", "", "-i", "@stereo.wav", "-o", "@out/"}),
+                  "--jobs takes a whole number of files processed at once, from 1 to 4096, not ''",
+                  2},
+        ErrorCase{"FractionalJobs", withOutputs({"-j", "1.5", "-i", "@stereo.wav", "-o", "@out/"}),
+                  "not '1.5'", 2},
+        ErrorCase{"KeptFormatThatCannotBeWritten",
+                  withOutputs({"-i", "@take.mp3", "-o", "@out.wav", "--keep-format"}),
+                  "in the input's sample format, which can be read but not written", 1},
         ErrorCase{"PresetIsAFolder", withOutputs({"--load-preset", "@"}), "is not a file", 1},
         ErrorCase{"ChunkIsAFolder", withOutputs({"--load-chunk", "@"}), "is not a file", 1},
         ErrorCase{"SampleRateNaN", withOutputs({"-r", "nan"}), "'nan' is no sample rate", 2},

@@ -41,6 +41,10 @@ std::string readText(const std::string& path) {
     return text.str();
 }
 
+void makeFolder(const std::string& path) {
+    std::filesystem::create_directories(path);
+}
+
 void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }

@@ -24,3 +24,5 @@ class ScratchFolder {
 bool fileExists(const std::string& path);
 std::string readText(const std::string& path);
 void writeText(const std::string& path, const std::string& text);
+// Makes the folder and the folders above it.
+void makeFolder(const std::string& path);

@@ -80,6 +80,24 @@ void requireReadableFile(const std::string& path) {
     if (stat(path.c_str(), &status) != 0) throw HostError("input '" + path + "' does not exist");
     if (!S_ISREG(status.st_mode)) throw HostError("input '" + path + "' is not a file");
 }
+// Whether libsndfile can write `format`: it is asked to begin such a file in memory, which
+// costs no file and writes nothing anywhere.
+bool canEncode(int format) {
+    SF_VIRTUAL_IO discard{};
+    discard.get_filelen = [](void*) -> sf_count_t { return 0; };
+    discard.seek = [](sf_count_t, int, void*) -> sf_count_t { return 0; };
+    discard.read = [](void*, sf_count_t, void*) -> sf_count_t { return 0; };
+    discard.write = [](const void*, sf_count_t count, void*) -> sf_count_t { return count; };
+    discard.tell = [](void*) -> sf_count_t { return 0; };
+    SF_INFO probe{};
+    probe.format = format;
+    probe.channels = 1;
+    probe.samplerate = 44100;
+    SNDFILE* file = sf_open_virtual(&discard, SFM_WRITE, &probe, nullptr);
+    if (file) sf_close(file);
+    return file != nullptr;
+}
+
 } // namespace
 
 AudioReader::AudioReader(const std::string& path) : path(path) {
@@ -131,6 +149,10 @@ int outputFileFormat(const std::string& path, int inputFormat, bool keepInputSam
     if (!sf_format_check(&probe))
         throw HostError("cannot write '" + path + "': its format cannot hold the input's " +
                         "sample format (leave out --keep-format or choose another extension)");
+    // Formats libsndfile reads but has no encoder for (MPEG audio) pass the check above.
+    if (keepInputSampleFormat && !canEncode(probe.format))
+        throw HostError("cannot write '" + path + "' in the input's sample format, which can " +
+                        "be read but not written (leave out --keep-format)");
     return probe.format;
 }
 

@@ -28,6 +28,7 @@ class AudioReader {
     AudioReader& operator=(const AudioReader&) = delete;
 
     const AudioFormat& format() const { return info; }
+    const std::string& filePath() const { return path; }
     // Reads up to `frames` interleaved frames; returns how many it read (0 at the end).
     int64_t read(float* interleaved, int64_t frames);
 

@@ -101,8 +101,9 @@ void AudioPipeline::run(EffectInstance& effect, AudioWriter& writer, const Progr
     joinAll();
     if (failure) std::rethrow_exception(failure);
     if (reader.format().lengthKnown && done != reader.format().frames)
-        throw HostError("the input ended after " + std::to_string(done) + " of " +
-                        std::to_string(reader.format().frames) + " frames");
+        throw HostError("the input '" + reader.filePath() + "' ended after " +
+                        std::to_string(done) + " of its " + std::to_string(reader.format().frames) +
+                        " frames: it changed while it was read");
 }
 
 void AudioPipeline::readAll() {

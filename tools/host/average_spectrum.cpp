@@ -65,13 +65,17 @@ AverageSpectrum::AverageSpectrum(double sampleRate, int channels)
 AverageSpectrum::~AverageSpectrum() = default;
 
 // Hann over `length` frames without its two zero end points, sin^2(pi (n + 1) / (length + 1)):
-// no weight is zero, so even a single frame has a level.
+// no weight is zero, so even a single frame has a level. The weights carry a factor of 2^-64:
+// a segment of samples near the largest float would otherwise overflow the single-precision
+// transform. Being a power of two it changes no bit of any level, since the levels are divided
+// by the weights' sum, which carries it too.
 void AverageSpectrum::useWindow(int length) {
+    constexpr float kTransformScale = 0x1p-64f;
     window.resize(size_t(length));
     windowSum = 0;
     for (int n = 0; n < length; ++n) {
         const double s = std::sin(M_PI * (n + 1) / (length + 1));
-        window[size_t(n)] = float(s * s);
+        window[size_t(n)] = float(s * s) * kTransformScale;
         windowSum += double(window[size_t(n)]);
     }
 }

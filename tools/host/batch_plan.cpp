@@ -29,12 +29,6 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Where a file name's extension starts (its dot), npos when it has none (".hidden" has none).
 size_t extensionDot(const std::string& name) {
     const size_t dot = name.find_last_of('.');
@@ -83,6 +77,18 @@ bool isFolder(const std::string& path) {
 bool isRegularFile(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Why an entry named like an audio file is not processed.
+std::string whyNotAFile(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode) ? "a folder (folders inside are not processed)"
+                                     : "not a regular file";
+    const int error = errno;
+    if (error == ENOENT && lstat(path.c_str(), &info) == 0) return "a link to nothing";
+    if (error == ELOOP) return "a loop of links";
+    return std::strerror(error);
 }
 
 void requireOutputFolder(const std::string& folder) {
@@ -141,7 +147,8 @@ bool isAudioFileName(const std::string& name) {
     return extensions.count(lowerCase(extensionOf(name))) > 0;
 }
 
-std::vector<std::string> audioFilesIn(const std::string& folder) {
+std::vector<std::string> audioFilesIn(const std::string& folder,
+                                      std::vector<std::string>* skipped) {
     DIR* listing = opendir(folder.c_str());
     if (!listing) throw HostError("cannot list '" + folder + "': " + std::strerror(errno));
     std::vector<std::string> files;
@@ -150,7 +157,11 @@ std::vector<std::string> audioFilesIn(const std::string& folder) {
         const std::string name = entry->d_name;
         if (name[0] == '.' || !isAudioFileName(name)) continue;
         const std::string path = inFolder(folder, name);
-        if (isRegularFile(path)) files.push_back(path);
+        if (isRegularFile(path)) {
+            files.push_back(path);
+        } else if (skipped) {
+            skipped->push_back("'" + path + "': " + whyNotAFile(path));
+        }
     }
     const int error = errno;
     closedir(listing);
@@ -160,7 +171,8 @@ std::vector<std::string> audioFilesIn(const std::string& folder) {
 }
 
 std::vector<AudioJob> planBatch(const std::vector<std::string>& inputs,
-                                const std::string& outputFolder) {
+                                const std::string& outputFolder,
+                                std::vector<std::string>* skipped) {
     if (!namesFolder(outputFolder))
         throw HostError("output '" + outputFolder + "' is not a folder: several inputs, or a " +
                         "folder of them, are written into a folder (end --output in '/')");
@@ -170,7 +182,7 @@ std::vector<AudioJob> planBatch(const std::vector<std::string>& inputs,
         // A file that does not exist stays in: it fails on its own, and the others go on.
         std::vector<std::string> files{input};
         if (isFolder(input)) {
-            files = audioFilesIn(input);
+            files = audioFilesIn(input, skipped);
             if (files.empty()) throw HostError("folder '" + input + "' holds no audio file");
         }
         for (const std::string& file : files)
@@ -187,11 +199,4 @@ AudioJob planSingle(const std::string& input, const std::string& output) {
     const std::vector<AudioJob> job{{input, inFolder(output, processedName(input))}};
     refuseOutputsOverInputs(job);
     return job.front();
-}
-
-bool sameTarget(const std::string& a, const std::string& b) {
-    if (baseName(a) != baseName(b)) return false;
-    FileId folderA, folderB;
-    if (identify(folderOf(a), folderA) && identify(folderOf(b), folderB)) return folderA == folderB;
-    return a == b;
 }

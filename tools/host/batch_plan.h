@@ -25,20 +25,20 @@ std::string processedName(const std::string& input);
 bool isAudioFileName(const std::string& name);
 
 // The audio files of a folder, by name in byte order; hidden files and subfolders are left out.
-// Throws HostError when the folder cannot be listed.
-std::vector<std::string> audioFilesIn(const std::string& folder);
+// Entries named like audio files that are not files (folders, links to nothing, loops of
+// links, devices) are added to `skipped`, when given, as "'path': why". Throws HostError when
+// the folder cannot be listed.
+std::vector<std::string> audioFilesIn(const std::string& folder,
+                                      std::vector<std::string>* skipped = nullptr);
 
 // Every file of the inputs (folders expanded) with the output it writes into `outputFolder`.
 // Throws HostError, before anything runs, when the output is not a folder, a folder does not
 // exist or holds no audio file, two inputs would write the same output, or an output is one of
 // the inputs (however it is reached: by another name, a link or the same folder).
 std::vector<AudioJob> planBatch(const std::vector<std::string>& inputs,
-                                const std::string& outputFolder);
+                                const std::string& outputFolder,
+                                std::vector<std::string>* skipped = nullptr);
 
 // A single input's job: `output` itself, or in a folder the input's processed name; refused as
 // planBatch refuses an output that is its own input.
 AudioJob planSingle(const std::string& input, const std::string& output);
-
-// Whether two output paths name the same target: the same name in the same folder, however
-// the folder is reached.
-bool sameTarget(const std::string& a, const std::string& b);

@@ -21,7 +21,9 @@
 #include "tools/host/interruptions.h"
 #include "tools/host/pending_outputs.h"
 #include "tools/host/plugin_library.h"
+#include "tools/host/process_limits.h"
 #include "tools/host/progress_bar.h"
+#include "tools/host/run_files.h"
 
 namespace {
 // How often the main thread redraws the bar while no file ends.
@@ -50,10 +52,27 @@ std::string aboutFile(const AudioJob& job, const std::string& message) {
     return "'" + job.input + "': " + message;
 }
 
+// A job holds its input and its output open, and its finished output may wait, open, to be
+// placed while it opens the next two; the rest of the run holds a few more.
+constexpr size_t kDescriptorsAJob = 4;
+constexpr size_t kDescriptorsBesideJobs = 64;
+
+// As many jobs as the process's open-file limit leaves room for, said once when fewer than
+// were asked for.
+size_t jobsTheFileLimitAllows(size_t wanted) {
+    const size_t limit = raiseOpenFileLimit();
+    const size_t room = limit > kDescriptorsBesideJobs ? limit - kDescriptorsBesideJobs : 0;
+    const size_t allowed = std::max<size_t>(1, room / kDescriptorsAJob);
+    if (wanted <= allowed) return wanted;
+    std::cerr << kToolName << ": " << wanted << " jobs lowered to " << allowed
+              << ": the process may open " << limit << " files at once\n";
+    return allowed;
+}
+
 size_t jobCount(const HostOptions& options, size_t files) {
     const size_t wanted =
         options.jobs > 0 ? size_t(options.jobs) : std::max(1u, std::thread::hardware_concurrency());
-    return std::min(wanted, files);
+    return jobsTheFileLimitAllows(std::min(wanted, files));
 }
 
 class Batch {
@@ -67,7 +86,6 @@ class Batch {
     size_t fileCount() const { return files.size(); }
 
   private:
-    void claimSettingsTargets(PendingOutputs& settings) const;
     void inspectInputs();
     void writeSettingsOutputs(PendingOutputs& settings);
     void startJobs();
@@ -101,8 +119,9 @@ Batch::~Batch() {
 }
 
 size_t Batch::run() {
+    refuseClashingFiles(options, files);
     PendingOutputs settings(options.overwrite);
-    claimSettingsTargets(settings);
+    claimSettingsOutputs(settings, options);
     inspectInputs();
     library.emplace(options.pluginPath);
     writeSettingsOutputs(settings);
@@ -112,16 +131,6 @@ size_t Batch::run() {
     startJobs();
     placeFilesAsTheyEnd();
     return failures;
-}
-
-void Batch::claimSettingsTargets(PendingOutputs& settings) const {
-    claimSettingsOutputs(settings, options);
-    for (const std::string* path :
-         {&options.plotPath, &options.editorPicturePath, &options.presetToSave,
-          &options.programChunkToSave, &options.bankChunkToSave})
-        for (const AudioJob& job : files)
-            if (!path->empty() && sameTarget(*path, job.output))
-                throw HostError("'" + *path + "' is named as two outputs");
 }
 
 // Each input is opened once and its output claimed, so that files that cannot be read or
@@ -278,7 +287,10 @@ void runBatch(const HostOptions& options) {
     if (!options.spectrumPath.empty())
         throw HostError("--spectrum draws the spectra of one file: give one --input and an "
                         "--output file");
-    Batch batch(options, planBatch(options.inputPaths, options.outputPath));
+    std::vector<std::string> skipped;
+    Batch batch(options, planBatch(options.inputPaths, options.outputPath, &skipped));
+    for (const std::string& entry : skipped)
+        std::cerr << kToolName << ": skipped " << entry << '\n';
     const size_t failed = batch.run();
     if (failed > 0)
         throw HostError(std::to_string(failed) + " of " + std::to_string(batch.fileCount()) +

@@ -62,6 +62,10 @@ std::string fourCharacterText(int32_t id) {
     return text + "'";
 }
 
+size_t largestFxPresetSize(size_t bankChunkSize) {
+    return kCommonHeaderSize + kBankReservedSize + 4 + bankChunkSize;
+}
+
 std::vector<uint8_t> encodeFxPreset(const FxPreset& preset) {
     std::vector<uint8_t> bytes;
     const bool program = preset.kind == ChunkKind::Program;

@@ -22,6 +22,9 @@ struct FxPreset {
 };
 
 std::vector<uint8_t> encodeFxPreset(const FxPreset& preset);
+// The size of the largest preset that can hold a bank chunk of this size: no valid preset of
+// the effect is larger.
+size_t largestFxPresetSize(size_t bankChunkSize);
 
 // Reads a preset and checks it against what the loaded effect expects: its id and the size
 // of the chunk of that kind. Throws HostError naming the first thing that does not fit.

@@ -1,6 +1,7 @@
 // The one kind of failure the tool reports: a message for the user, printed on one line.
 #pragma once
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -11,3 +12,7 @@ class HostError : public std::runtime_error {
   public:
     explicit HostError(const std::string& message) : std::runtime_error(message) {}
 };
+
+// Throws HostError when what was written to `out` did not all arrive (a full device, a closed
+// file): the stream is flushed first, so nothing is left to fail later unseen.
+void requireWritten(std::ostream& out, const std::string& what);

@@ -24,6 +24,7 @@
 #include "tools/host/preset_files.h"
 #include "tools/host/progress_bar.h"
 #include "tools/host/response_plot.h"
+#include "tools/host/run_files.h"
 
 namespace {
 // The drawing, window and spectrum libraries are loaded when first used; a run that needs them
@@ -163,7 +164,10 @@ void configureEffect(EffectInstance& effect, const PluginLibrary& library,
 }
 
 void lookAndSave(EffectInstance& effect, PendingOutputs& outputs, const HostOptions& options) {
-    if (options.list) printEffectListing(effect, std::cout);
+    if (options.list) {
+        printEffectListing(effect, std::cout);
+        requireWritten(std::cout, "the listing");
+    }
     saveSettings(effect, outputs, options);
     if (!options.plotPath.empty()) plotResponse(effect, outputs, options);
     if (!options.editorPicturePath.empty())
@@ -174,6 +178,9 @@ void runHost(const HostOptions& given) {
     requireDrawingLibraries(given);
     if (isBatch(given.inputPaths)) return runBatch(given);
     const HostOptions options = withOneFile(given);
+    std::vector<AudioJob> job;
+    if (!options.inputPath.empty()) job.push_back({options.inputPath, options.outputPath});
+    refuseClashingFiles(options, job);
     PendingOutputs outputs(options.overwrite);
     if (!options.outputPath.empty()) outputs.claim(options.outputPath);
     if (!options.spectrumPath.empty()) outputs.claim(options.spectrumPath);

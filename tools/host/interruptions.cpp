@@ -10,21 +10,36 @@
 
 namespace {
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-// One output a job at a time, beside the run's own: enough for the jobs of large machines.
-constexpr int kSlots = 64;
 
-// Written by the main thread, read by the handler: a slot's path is complete before its flag
-// says so, and the flag goes down before the path may change.
+// Written by the thread that registers, read by the handler: a slot's path is complete before
+// its flag says so, and the flag goes down before the path may change.
 struct TemporarySlot {
     char path[PATH_MAX];
     volatile sig_atomic_t used;
 };
-TemporarySlot temporaries[kSlots];
+
+// The slots come in blocks that are added as registrations need them and never freed, so the
+// handler can walk every slot without a lock while another thread adds a block: a block is
+// whole before the pointer to it is published.
+constexpr int kSlotsABlock = 64;
+struct SlotBlock {
+    TemporarySlot slots[kSlotsABlock];
+    std::atomic<SlotBlock*> next{nullptr};
+};
+static_assert(std::atomic<SlotBlock*>::is_always_lock_free, "read inside the signal handler");
+SlotBlock firstBlock;
 // Threads that register files take turns; the handler only reads.
 std::mutex registering;
 volatile pid_t childProcess = 0;
 volatile sig_atomic_t outputsPlaced = 0;
 const char* tool = "";
+
+template <typename Visit> void forEachSlot(Visit visit) {
+    int index = 0;
+    for (SlotBlock* block = &firstBlock; block; block = block->next.load(std::memory_order_acquire))
+        for (TemporarySlot& slot : block->slots)
+            if (!visit(slot, index++)) return;
+}
 
 // Only calls that are safe in a signal handler: write, unlink, kill, signal, raise.
 void say(const char* text) {
@@ -48,8 +63,10 @@ const char* nameOf(int signal) {
 }
 
 void endRun(int signal) {
-    for (TemporarySlot& slot : temporaries)
+    forEachSlot([](TemporarySlot& slot, int) {
         if (slot.used) unlink(slot.path);
+        return true;
+    });
     if (childProcess > 0) kill(childProcess, SIGTERM);
     say(tool);
     say(": error: interrupted by ");
@@ -94,19 +111,36 @@ void noteOutputsPlaced() {
 int registerTemporaryFile(const std::string& path) {
     if (path.size() >= PATH_MAX) return -1;
     const std::lock_guard<std::mutex> lock(registering);
-    for (int slot = 0; slot < kSlots; ++slot) {
-        if (temporaries[slot].used) continue;
-        std::memcpy(temporaries[slot].path, path.c_str(), path.size() + 1);
+    int taken = -1;
+    SlotBlock* last = &firstBlock;
+    forEachSlot([&](TemporarySlot& slot, int index) {
+        if (slot.used) return true;
+        std::memcpy(slot.path, path.c_str(), path.size() + 1);
         std::atomic_signal_fence(std::memory_order_seq_cst);
-        temporaries[slot].used = 1;
-        return slot;
+        slot.used = 1;
+        taken = index;
+        return false;
+    });
+    if (taken >= 0) return taken;
+    int blocks = 1;
+    while (SlotBlock* next = last->next.load(std::memory_order_relaxed)) {
+        last = next;
+        ++blocks;
     }
-    return -1;
+    auto* block = new SlotBlock;
+    std::memcpy(block->slots[0].path, path.c_str(), path.size() + 1);
+    block->slots[0].used = 1;
+    last->next.store(block, std::memory_order_release);
+    return blocks * kSlotsABlock;
 }
 
 void forgetTemporaryFile(int slot) {
     const std::lock_guard<std::mutex> lock(registering);
-    if (slot >= 0 && slot < kSlots) temporaries[slot].used = 0;
+    forEachSlot([slot](TemporarySlot& candidate, int index) {
+        if (index != slot) return true;
+        candidate.used = 0;
+        return false;
+    });
     std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 

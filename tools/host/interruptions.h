@@ -23,8 +23,9 @@ void releaseInterruptions();
 // rather than that no output was: a batch places each file as it is done.
 void noteOutputsPlaced();
 
-// A file that the handler removes; answers a slot for forgetTemporaryFile, -1 when every slot
-// is taken (then the file is removed only by the normal path). Any thread may call these.
+// A file that the handler removes, however many there are; answers a slot for
+// forgetTemporaryFile, -1 for a path too long to hold (then the file is removed only by the
+// normal path). Any thread may call these.
 int registerTemporaryFile(const std::string& path);
 void forgetTemporaryFile(int slot);
 

@@ -9,11 +9,13 @@
 #include "tools/host/host_error.h"
 #include "tools/host/host_run.h"
 #include "tools/host/interruptions.h"
+#include "tools/host/process_limits.h"
 #include "tools/host/sample_rates.h"
 
 namespace {
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
+constexpr int kMostJobs = 4096;
 
 constexpr const char* kDescription =
     "Loads a VST 2.4 effect library (Tarvic, tarvic.so) the way a host does and runs it offline:\n"
@@ -70,6 +72,20 @@ CLI::Validator sampleRateCheck() {
         "");
 }
 
+// A whole number of jobs; CLI11's own words for "", "1.5" or "0" name no option.
+CLI::Validator jobCountCheck() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            const bool digits =
+                !text.empty() && text.size() <= 4 &&
+                std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (digits && std::stoi(text) >= 1 && std::stoi(text) <= kMostJobs) return "";
+            return "--jobs takes a whole number of files processed at once, from 1 to " +
+                   std::to_string(kMostJobs) + ", not '" + text + "'";
+        },
+        "");
+}
+
 void addOptions(CLI::App& app, HostOptions& options) {
     app.add_option("-p,--plugin", options.pluginPath, "The effect library to load (tarvic.so)")
         ->required()
@@ -89,7 +105,7 @@ void addOptions(CLI::App& app, HostOptions& options) {
                    "Files of a batch processed at once (default: one per processor, here " +
                        std::to_string(std::max(1u, std::thread::hardware_concurrency())) + ")")
         ->type_name("N")
-        ->check(CLI::Range(1, 4096).description(""))
+        ->check(jobCountCheck())
         ->group(audio);
     app.add_flag("--keep-format", options.keepSampleFormat,
                  "Write the input's sample format instead (e.g. 16-bit)")
@@ -170,6 +186,17 @@ int reportError(const std::string& message, int status) {
     std::cerr << kToolName << ": error: " << message << '\n';
     return status;
 }
+
+// Whether everything written to stdout arrived; says so in one line when not.
+bool writtenOut(const std::string& what) {
+    try {
+        requireWritten(std::cout, what);
+        return true;
+    } catch (const HostError& error) {
+        reportError(error.what(), kFailed);
+        return false;
+    }
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -181,7 +208,8 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
-        return app.exit(help);
+        const int status = app.exit(help);
+        return writtenOut("the help") ? status : kFailed;
     } catch (const CLI::ParseError& error) {
         return reportError(std::string(error.what()) + " (see --help)", kUsageError);
     }
@@ -190,6 +218,7 @@ int main(int argc, char** argv) {
                            "--save option (see --help)",
                            kUsageError);
     catchInterruptions(kToolName);
+    raiseOpenFileLimit();
     // Whatever goes wrong ends in one line and a failed status, never in the runtime's abort.
     try {
         runHost(options);
@@ -200,5 +229,5 @@ int main(int argc, char** argv) {
     } catch (...) {
         return reportError("unexpected failure", kFailed);
     }
-    return 0;
+    return writtenOut("the standard output") ? 0 : kFailed;
 }

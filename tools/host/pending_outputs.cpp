@@ -199,15 +199,25 @@ void PendingOutputs::commit() {
     }
 }
 
-std::vector<unsigned char> readWholeFile(const std::string& path, const std::string& what) {
+// Read through the stream opened, never more than one byte past the largest size, so a file
+// that grows after the size was looked at is refused all the same.
+std::vector<unsigned char> readWholeFile(const std::string& path, const std::string& what,
+                                         size_t largest) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0)
         throw HostError("cannot read " + what + " '" + path + "': " + systemError());
     if (!S_ISREG(info.st_mode)) throw HostError(what + " '" + path + "' is not a file");
+    const auto tooLarge = [&](uint64_t size) {
+        return HostError(what + " '" + path + "' has " + std::to_string(size) +
+                         " bytes, more than any valid one (" + std::to_string(largest) + ")");
+    };
+    if (uint64_t(info.st_size) > largest) throw tooLarge(uint64_t(info.st_size));
     std::ifstream file(path, std::ios::binary);
     if (!file) throw HostError("cannot read " + what + " '" + path + "': " + systemError());
-    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file),
-                                     std::istreambuf_iterator<char>()};
+    std::vector<unsigned char> bytes(largest + 1);
+    file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
     if (file.bad()) throw HostError("cannot read " + what + " '" + path + "'");
+    bytes.resize(size_t(file.gcount()));
+    if (bytes.size() > largest) throw tooLarge(bytes.size());
     return bytes;
 }

@@ -46,5 +46,7 @@ class PendingOutputs {
     std::vector<Output> outputs;
 };
 
-// Reads a whole regular file; throws HostError naming what it was for when it cannot.
-std::vector<unsigned char> readWholeFile(const std::string& path, const std::string& what);
+// Reads a whole regular file of at most `largest` bytes; throws HostError naming what it was for
+// when it cannot, or when the file is larger, before reading it.
+std::vector<unsigned char> readWholeFile(const std::string& path, const std::string& what,
+                                         size_t largest);

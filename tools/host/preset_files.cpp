@@ -37,8 +37,9 @@ ChunkKind presetKindOf(const std::string& path) {
 }
 
 LoadedSettings readPresetFile(const std::string& path, EffectInstance& effect) {
-    const std::vector<uint8_t> bytes = readWholeFile(path, "preset");
     const ChunkSizes sizes = chunkSizesOf(effect);
+    const std::vector<uint8_t> bytes =
+        readWholeFile(path, "preset", largestFxPresetSize(std::max(sizes.program, sizes.bank)));
     try {
         FxPreset preset =
             decodeFxPreset(bytes, effect.record().uniqueId, sizes.program, sizes.bank);
@@ -49,8 +50,8 @@ LoadedSettings readPresetFile(const std::string& path, EffectInstance& effect) {
 }
 
 LoadedSettings readChunkFile(const std::string& path, EffectInstance& effect) {
-    std::vector<uint8_t> bytes = readWholeFile(path, "chunk");
     const ChunkSizes sizes = chunkSizesOf(effect);
+    std::vector<uint8_t> bytes = readWholeFile(path, "chunk", std::max(sizes.program, sizes.bank));
     if (bytes.size() == sizes.program) return {ChunkKind::Program, std::move(bytes)};
     if (bytes.size() == sizes.bank) return {ChunkKind::Bank, std::move(bytes)};
     throw HostError("chunk '" + path + "' has " + std::to_string(bytes.size()) +
