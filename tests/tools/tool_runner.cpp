@@ -17,8 +17,10 @@ std::vector<std::string> withPlugin(const std::vector<std::string>& arguments) {
 }
 } // namespace
 
-StartedTool::StartedTool(const std::vector<std::string>& arguments) {
-    const std::string outPath = streams.path("stdout"), errPath = streams.path("stderr");
+StartedTool::StartedTool(const std::vector<std::string>& arguments, const ToolLaunch& launch) {
+    const std::string outPath =
+        launch.standardOutput.empty() ? streams.path("stdout") : launch.standardOutput;
+    const std::string errPath = streams.path("stderr");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -26,15 +28,16 @@ StartedTool::StartedTool(const std::vector<std::string>& arguments) {
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> words{TARVIC_HOST_PATH};
+    std::vector<std::string> words = launch.wrapper;
+    words.push_back(TARVIC_HOST_PATH);
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    const int failed =
-        posix_spawn(&child, TARVIC_HOST_PATH, &actions, nullptr, argv.data(), environ);
+    const int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    standardOutputRead = launch.standardOutput.empty();
     if (failed) throw std::runtime_error("cannot start " TARVIC_HOST_PATH);
 }
 
@@ -55,7 +58,7 @@ ToolRun StartedTool::finish() {
     child = -1;
     ToolRun run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = readText(streams.path("stdout"));
+    run.out = standardOutputRead ? readText(streams.path("stdout")) : "";
     run.err = readText(streams.path("stderr"));
     return run;
 }
@@ -68,6 +71,7 @@ ToolRun runHost(const std::vector<std::string>& arguments) {
     return runTool(withPlugin(arguments));
 }
 
-std::unique_ptr<StartedTool> startHost(const std::vector<std::string>& arguments) {
-    return std::make_unique<StartedTool>(withPlugin(arguments));
+std::unique_ptr<StartedTool> startHost(const std::vector<std::string>& arguments,
+                                       const ToolLaunch& launch) {
+    return std::make_unique<StartedTool>(withPlugin(arguments), launch);
 }

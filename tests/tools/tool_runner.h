@@ -16,6 +16,12 @@ struct ToolRun {
     std::string err;
 };
 
+// How a run is started, beyond its arguments.
+struct ToolLaunch {
+    std::vector<std::string> wrapper; // a command the tool runs under, e.g. {"prlimit", ...}
+    std::string standardOutput;       // where stdout goes instead of a file read back
+};
+
 ToolRun runTool(const std::vector<std::string>& arguments);
 // The same, with --plugin naming the built plug-in first.
 ToolRun runHost(const std::vector<std::string>& arguments);
@@ -23,7 +29,7 @@ ToolRun runHost(const std::vector<std::string>& arguments);
 // A run that goes on while the test looks at it, or signals it.
 class StartedTool {
   public:
-    explicit StartedTool(const std::vector<std::string>& arguments);
+    explicit StartedTool(const std::vector<std::string>& arguments, const ToolLaunch& launch = {});
     // A run not finished is killed.
     ~StartedTool();
     StartedTool(const StartedTool&) = delete;
@@ -37,6 +43,8 @@ class StartedTool {
   private:
     ScratchFolder streams;
     pid_t child = -1;
+    bool standardOutputRead = true;
 };
 // Starts the tool with --plugin naming the built plug-in first.
-std::unique_ptr<StartedTool> startHost(const std::vector<std::string>& arguments);
+std::unique_ptr<StartedTool> startHost(const std::vector<std::string>& arguments,
+                                       const ToolLaunch& launch = {});

@@ -1,6 +1,7 @@
 #include "tools/host/host_run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -165,6 +166,7 @@ void configureEffect(EffectInstance& effect, const PluginLibrary& library,
 
 void lookAndSave(EffectInstance& effect, PendingOutputs& outputs, const HostOptions& options) {
     if (options.list) {
+        errno = 0;
         printEffectListing(effect, std::cout);
         requireWritten(std::cout, "the listing");
     }

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <iostream>
 #include <thread>
 
@@ -207,9 +208,10 @@ int main(int argc, char** argv) {
     addOptions(app, options);
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& help) {
-        const int status = app.exit(help);
-        return writtenOut("the help") ? status : kFailed;
+    } catch (const CLI::CallForHelp&) {
+        errno = 0;
+        std::cout << app.help();
+        return writtenOut("the help") ? 0 : kFailed;
     } catch (const CLI::ParseError& error) {
         return reportError(std::string(error.what()) + " (see --help)", kUsageError);
     }
