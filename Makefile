@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 VST_DIR ?= $(HOME)/.vst
 
-.PHONY: setup build install demo test test-linux clean asan tsan fuzz fuzz-text stress endurance windows windows32 windows-tests test-windows
+.PHONY: setup build install uninstall deb dist check-package check-reproducible demo test test-linux clean asan tsan fuzz fuzz-text stress endurance windows windows32 windows-tests test-windows
 
 setup:
 	bash scripts/setup.sh
@@ -12,10 +12,44 @@ build: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The plug-in (stripped) into ~/.vst; with PREFIX=/usr/local (say) system-wide instead: the
+# plug-in into $(PREFIX)/lib/vst, the tool into $(PREFIX)/bin and its manual page.
+PREFIX ?=
+ifeq ($(PREFIX),)
+INSTALLED = $(VST_DIR)/tarvic.so
+else
+INSTALLED = $(PREFIX)/lib/vst/tarvic.so $(PREFIX)/bin/tarvic-host \
+  $(PREFIX)/share/man/man1/tarvic-host.1
+endif
+
 install: build
-	mkdir -p $(VST_DIR)
-	install -m 0755 $(BUILD)/tarvic.so $(VST_DIR)/tarvic.so
-	@echo "installed $(VST_DIR)/tarvic.so"
+	install -D -m 0755 $(BUILD)/tarvic.so $(word 1,$(INSTALLED))
+ifneq ($(PREFIX),)
+	install -D -m 0755 $(BUILD)/tools/tarvic-host $(word 2,$(INSTALLED))
+	install -D -m 0644 tools/host/tarvic-host.1 $(word 3,$(INSTALLED))
+endif
+	@echo "installed $(INSTALLED)"
+
+# Removes exactly what install put there.
+uninstall:
+	rm -f $(INSTALLED)
+	@echo "removed $(INSTALLED)"
+
+# The Debian package and the release archives, into $(BUILD)/dist (see README, Installing).
+deb: build
+	bash scripts/package_deb.sh $(BUILD)
+
+dist: build windows deb
+	bash scripts/package_dist.sh $(BUILD) build-win64
+
+# Installs the package, runs it, removes it, and checks that nothing is left (needs root).
+check-package: deb
+	bash scripts/check_package.sh $(BUILD)
+
+# Builds the shipped files again from a clean copy of this commit in another folder, and
+# compares them byte for byte with this build's.
+check-reproducible: dist
+	bash scripts/check_reproducible.sh $(BUILD) build-win64
 
 demo: install
 	bash scripts/demo.sh $(BUILD) $(VST_DIR)/tarvic.so

@@ -8,6 +8,7 @@
 #include "engine/effect_base.h"
 #include "engine/parameter_converter.h"
 #include "engine/tarvic_program.h"
+#include "version/tarvic_version.h"
 
 class Editor;
 
@@ -28,7 +29,7 @@ class Tarvic : public EffectBase<TarvicProgram> {
     int32_t setChunk(const void* data, int32_t size, bool singleProgram) override;
     bool getEffectName(char* text) override;
     bool getProductName(char* text) override;
-    int32_t getVendorVersion() override { return 1200; }
+    int32_t getVendorVersion() override { return kTarvicVendorVersion; }
     int32_t getCategory() override { return 1; }
 
   private:

@@ -12,7 +12,7 @@ packages=(
   g++-i686-linux-gnu
   clang libclang-rt-14-dev clang-format
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev wine64 dpkg-dev
-  locales
+  locales lintian zip
 )
 
 sudo_cmd=()

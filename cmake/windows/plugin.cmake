@@ -14,6 +14,7 @@ target_include_directories(tarvic PRIVATE ${platform_LAYER_ROOT})
 target_link_libraries(tarvic PRIVATE tarvic_core)
 target_link_options(tarvic PRIVATE -static -Wl,--no-undefined)
 tarvic_windows_resources(tarvic)
+tarvic_strip_for_shipping(tarvic)
 
 # Windows test programs (64-bit only: 32-bit programs cannot run here).
 option(TARVIC_BUILD_WINDOWS_TESTS "Build the Windows test programs" ON)

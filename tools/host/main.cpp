@@ -12,6 +12,7 @@
 #include "tools/host/interruptions.h"
 #include "tools/host/process_limits.h"
 #include "tools/host/sample_rates.h"
+#include "version/tarvic_version.h"
 
 namespace {
 constexpr int kFailed = 1;
@@ -206,8 +207,14 @@ int main(int argc, char** argv) {
     app.footer(kExamples);
     app.get_formatter()->column_width(34);
     addOptions(app, options);
+    app.set_version_flag("--version", std::string(kToolName) + " " + kTarvicVersion,
+                         "Show the version and exit");
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForVersion& version) {
+        errno = 0;
+        std::cout << version.what() << '\n';
+        return writtenOut("the version") ? 0 : kFailed;
     } catch (const CLI::CallForHelp&) {
         errno = 0;
         std::cout << app.help();
