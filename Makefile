@@ -58,6 +58,7 @@ demo: install
 test: build windows-tests
 	bash scripts/test.sh $(BUILD)
 	bash scripts/test_windows.sh build-win64
+	$(MAKE) check-package
 
 # The Linux suite alone, for quick rounds while working on code that is not Windows-specific.
 test-linux: build

@@ -38,7 +38,7 @@ rm -f "$dist/$win.zip"
 # time fields, and the members are named in sorted order.
 (cd "$work" && TZ=UTC zip -X -q -9 "$dist/$win.zip" "$win/README.md" "$win/tarvic.dll")
 
-(cd "$dist" && LC_ALL=C ls -1 *.tar.gz *.zip *.deb 2>/dev/null | LC_ALL=C sort | xargs sha256sum > SHA256SUMS)
+(cd "$dist" && LC_ALL=C ls -1 -- *"$version"* | LC_ALL=C sort | xargs sha256sum > SHA256SUMS)
 echo "$dist/$linux.tar.gz"
 echo "$dist/$win.zip"
 echo "$dist/SHA256SUMS"

@@ -47,6 +47,8 @@ fi
 passed=0
 failed=0
 status=0
+# The tests load the DLL as it is shipped: stripped, and within its aim.
+bash scripts/check_size.sh "$build/tarvic.dll" 2 || status=1
 for program in "$build"/tests/windows/*.exe; do
   name=$(basename "$program" .exe)
   echo "== $name"
