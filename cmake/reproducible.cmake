@@ -15,10 +15,13 @@ function(tarvic_strip_for_shipping target)
   if(TARVIC_SANITIZE OR TARVIC_FUZZ)
     return()
   endif()
+  # objcopy stamps a PE file it writes with the time, unless told the commit's.
+  set(objcopy ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${TARVIC_SOURCE_DATE_EPOCH}
+      ${CMAKE_OBJCOPY})
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE_NAME:${target}>
+    COMMAND ${objcopy} --only-keep-debug $<TARGET_FILE_NAME:${target}>
             $<TARGET_FILE_NAME:${target}>.debug
-    COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=$<TARGET_FILE_NAME:${target}>.debug
+    COMMAND ${objcopy} --strip-all --add-gnu-debuglink=$<TARGET_FILE_NAME:${target}>.debug
             $<TARGET_FILE_NAME:${target}>
     WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>
     VERBATIM)

@@ -6,9 +6,6 @@
 
 #include "engine/parameter_converter.h"
 
-constexpr int32_t kFirstGain = 0;
-constexpr int32_t kFirstQ = 10;
-constexpr int32_t kFirstFrequency = 20;
 constexpr int32_t kFieldTagOffset = 30;
 
 constexpr bool isFieldTag(int32_t tag) {

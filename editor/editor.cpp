@@ -101,11 +101,11 @@ bool Editor::open(void* parent) {
         newFrame->setBackground(picture);
         controls = std::make_unique<ControlLists>();
         addSliders(newFrame, pictures);
-        addFields(newFrame, pictures, controls->gainFields, kFirstGain);
-        addKnobs(newFrame, pictures, controls->frequencyKnobs, kFirstFrequency);
-        addFields(newFrame, pictures, controls->frequencyFields, kFirstFrequency);
-        addKnobs(newFrame, pictures, controls->qKnobs, kFirstQ);
-        addFields(newFrame, pictures, controls->qFields, kFirstQ);
+        addFields(newFrame, pictures, ParameterKind::Gain);
+        addKnobs(newFrame, pictures, ParameterKind::Frequency);
+        addFields(newFrame, pictures, ParameterKind::Frequency);
+        addKnobs(newFrame, pictures, ParameterKind::Q);
+        addFields(newFrame, pictures, ParameterKind::Q);
 
         auto* labels = new EQView(area);
         labels->setMouseEnabled(false);
@@ -118,56 +118,46 @@ bool Editor::open(void* parent) {
 void Editor::addSliders(toolkit::CFrame* target, const Pictures& pictures) {
     const EditorLayout layout(pictures.sizes());
     for (int32_t band = 0; band < kBandCount; ++band) {
+        const int32_t index = indexOf(band, ParameterKind::Gain);
         auto* slider = new toolkit::CVerticalSlider(
-            layout.gainSlider(band), this, kFirstGain + band, layout.sliderMinPosition(),
+            layout.control(ParameterKind::Gain, band), this, index, layout.sliderMinPosition(),
             layout.sliderMaxPosition(), pictures.sliderHandle, pictures.track, toolkit::CPoint());
-        controls->gainSliders[band] = slider;
+        controls->controls[size_t(ParameterKind::Gain)][band] = slider;
         slider->setHandleOffset(kSliderHandleOffset);
-        slider->setValue(effect->getParameter(kFirstGain + band));
+        slider->setValue(effect->getParameter(index));
         // The track is drawn over the panel through the picture's transparency.
         slider->setTransparent(true);
         target->addView(slider);
     }
 }
 
-void Editor::addKnobs(toolkit::CFrame* target, const Pictures& pictures, ControlRow& row,
-                      int32_t firstParameter) {
+void Editor::addKnobs(toolkit::CFrame* target, const Pictures& pictures, ParameterKind kind) {
     const EditorLayout layout(pictures.sizes());
     for (int32_t band = 0; band < kBandCount; ++band) {
-        const toolkit::CRect size =
-            firstParameter == kFirstQ ? layout.qKnob(band) : layout.frequencyKnob(band);
-        auto* knob = new toolkit::CKnob(size, this, firstParameter + band, pictures.knobFace,
+        const int32_t index = indexOf(band, kind);
+        auto* knob = new toolkit::CKnob(layout.control(kind, band), this, index, pictures.knobFace,
                                         pictures.knobHandle, toolkit::CPoint());
-        row[band] = knob;
-        knob->setValue(effect->getParameter(firstParameter + band));
+        controls->controls[size_t(kind)][band] = knob;
+        knob->setValue(effect->getParameter(index));
         target->addView(knob);
     }
 }
 
 // The value fields show their parameter through a value-to-text function and take typing
 // with one click.
-void Editor::addFields(toolkit::CFrame* target, const Pictures& pictures, ControlRow& row,
-                       int32_t firstParameter) {
+void Editor::addFields(toolkit::CFrame* target, const Pictures& pictures, ParameterKind kind) {
     const EditorLayout layout(pictures.sizes());
     for (int32_t band = 0; band < kBandCount; ++band) {
-        const int32_t index = firstParameter + band;
-        toolkit::CRect size = layout.gainField(band);
-        toolkit::ValueToTextFunction format = formatGain;
-        if (firstParameter == kFirstFrequency) {
-            size = layout.frequencyField(band);
-            format = formatFrequency;
-        } else if (firstParameter == kFirstQ) {
-            size = layout.qField(band);
-            format = formatQ;
-        }
-        auto* field = new toolkit::CTextEdit(size, this, kFieldTagOffset + index);
-        row[band] = field;
+        const int32_t index = indexOf(band, kind);
+        auto* field =
+            new toolkit::CTextEdit(layout.field(kind, band), this, kFieldTagOffset + index);
+        controls->fields[size_t(kind)][band] = field;
         field->setFont(toolkit::kFontSmall);
         field->setFontColor(toolkit::colorWhite);
         field->setBackColor(kFieldBack);
         field->setFrameColor(kFieldFrame);
         field->setValue(effect->getParameter(index));
-        field->setValueToText(format);
+        field->setValueToText(valueToTextOf(kind));
         field->setWantsFocus(true);
         target->addView(field);
     }

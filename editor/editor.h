@@ -41,22 +41,18 @@ class Editor : public AEffGUIEditor, public toolkit::CControlListener {
 
   private:
     using ControlRow = std::array<toolkit::CControl*, kBandCount>;
-    // The controls of each group by band. They hold no reference: the frame owns the controls.
+    using KindRows = std::array<ControlRow, kParameterKindCount>;
+    // The slider or knobs and the value fields of each kind of parameter, by band, in the order
+    // of the parameter kinds. They hold no reference: the frame owns the controls.
     struct ControlLists {
-        ControlRow gainSliders{};
-        ControlRow gainFields{};
-        ControlRow qKnobs{};
-        ControlRow qFields{};
-        ControlRow frequencyKnobs{};
-        ControlRow frequencyFields{};
+        KindRows controls{};
+        KindRows fields{};
     };
     class Pictures;
 
     void addSliders(toolkit::CFrame* target, const Pictures& pictures);
-    void addKnobs(toolkit::CFrame* target, const Pictures& pictures, ControlRow& row,
-                  int32_t firstParameter);
-    void addFields(toolkit::CFrame* target, const Pictures& pictures, ControlRow& row,
-                   int32_t firstParameter);
+    void addKnobs(toolkit::CFrame* target, const Pictures& pictures, ParameterKind kind);
+    void addFields(toolkit::CFrame* target, const Pictures& pictures, ParameterKind kind);
     // The slider or knob and the value field of a parameter, while open.
     toolkit::CControl* controlOf(int32_t index) const;
     toolkit::CControl* fieldOf(int32_t index) const;

@@ -52,6 +52,21 @@ toolkit::CRect EditorLayout::qField(int32_t band) const {
                sizes.trackWidth + kFieldWiderThanTrack, kFieldHeight);
 }
 
+// In the order of the parameter kinds.
+using Place = toolkit::CRect (EditorLayout::*)(int32_t) const;
+constexpr Place kControlPlaces[kParameterKindCount] = {
+    &EditorLayout::gainSlider, &EditorLayout::qKnob, &EditorLayout::frequencyKnob};
+constexpr Place kFieldPlaces[kParameterKindCount] = {
+    &EditorLayout::gainField, &EditorLayout::qField, &EditorLayout::frequencyField};
+
+toolkit::CRect EditorLayout::control(ParameterKind kind, int32_t band) const {
+    return (this->*kControlPlaces[size_t(kind)])(band);
+}
+
+toolkit::CRect EditorLayout::field(ParameterKind kind, int32_t band) const {
+    return (this->*kFieldPlaces[size_t(kind)])(band);
+}
+
 int32_t EditorLayout::sliderMinPosition() const {
     return kSliderTop;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/parameter_converter.h"
 #include "toolkit/views/geometry.h"
 
 struct PictureSizes {
@@ -23,6 +24,10 @@ class EditorLayout {
     toolkit::CRect frequencyField(int32_t band) const;
     toolkit::CRect qKnob(int32_t band) const;
     toolkit::CRect qField(int32_t band) const;
+
+    // The slider or knob, and the value field, of a parameter of `kind` in `band`.
+    toolkit::CRect control(ParameterKind kind, int32_t band) const;
+    toolkit::CRect field(ParameterKind kind, int32_t band) const;
 
     // Where the slider handle's travel starts and ends, in frame rows.
     int32_t sliderMinPosition() const;

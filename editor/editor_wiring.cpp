@@ -15,27 +15,11 @@ void Editor::idle() {
 }
 
 toolkit::CControl* Editor::controlOf(int32_t index) const {
-    switch (kindOf(index)) {
-    case ParameterKind::Frequency:
-        return controls->frequencyKnobs[bandOf(index)];
-    case ParameterKind::Q:
-        return controls->qKnobs[bandOf(index)];
-    case ParameterKind::Gain:
-        break;
-    }
-    return controls->gainSliders[bandOf(index)];
+    return controls->controls[size_t(kindOf(index))][size_t(bandOf(index))];
 }
 
 toolkit::CControl* Editor::fieldOf(int32_t index) const {
-    switch (kindOf(index)) {
-    case ParameterKind::Frequency:
-        return controls->frequencyFields[bandOf(index)];
-    case ParameterKind::Q:
-        return controls->qFields[bandOf(index)];
-    case ParameterKind::Gain:
-        break;
-    }
-    return controls->gainFields[bandOf(index)];
+    return controls->fields[size_t(kindOf(index))][size_t(bandOf(index))];
 }
 
 // A host may set parameters on any thread, its audio thread too, while its user-interface thread

@@ -4,11 +4,16 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/parameter_converter.h"
+#include "toolkit/controls/param_display.h"
+
 // The value-to-text functions of the value fields: each gets a normalised value and writes a
 // zero-terminated text of at most 255 characters into `text`.
 void formatGain(float value, char* text);      // "-12 dB"
 void formatQ(float value, char* text);         // "0.71"
 void formatFrequency(float value, char* text); // "2500 Hz"
+// The function of the fields of `kind`.
+toolkit::ValueToTextFunction valueToTextOf(ParameterKind kind);
 
 // The normalised value that the text typed into the field of parameter `index` (0 to 29) stands
 // for, or nothing when the text changes nothing.

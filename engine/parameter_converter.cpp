@@ -1,20 +1,9 @@
 #include "engine/parameter_converter.h"
 
 void TarvicConverter::getRange(int32_t index, float& minimum, float& maximum) const {
-    switch (kindOf(index)) {
-    case ParameterKind::Gain:
-        minimum = -36.0f;
-        maximum = 24.0f;
-        return;
-    case ParameterKind::Q:
-        minimum = 0.5f;
-        maximum = 20.0f;
-        return;
-    case ParameterKind::Frequency:
-        minimum = 20.0f;
-        maximum = 20000.0f;
-        return;
-    }
+    const ParameterKindInfo& info = infoOf(kindOf(index));
+    minimum = info.minimum;
+    maximum = info.maximum;
 }
 
 // The range width is rounded to single precision first and the result once more: a stored

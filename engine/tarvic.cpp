@@ -10,25 +10,6 @@
 namespace {
 constexpr int32_t kProgramCount = 16;
 constexpr const char* kEffectName = "Halvorn - Tarvic";
-
-float& settingOf(EqBand& band, ParameterKind kind) {
-    switch (kind) {
-    case ParameterKind::Gain:
-        return band.gain;
-    case ParameterKind::Q:
-        return band.q;
-    case ParameterKind::Frequency:
-        break;
-    }
-    return band.frequency;
-}
-
-float settingOf(const EqBand& band, ParameterKind kind) {
-    return settingOf(const_cast<EqBand&>(band), kind);
-}
-
-constexpr ParameterKind kKindsInOrder[] = {ParameterKind::Gain, ParameterKind::Q,
-                                           ParameterKind::Frequency};
 } // namespace
 
 Tarvic::Tarvic(HostCallback host) : EffectBase(host, kProgramCount, kParameterCount) {
@@ -83,10 +64,9 @@ void Tarvic::process(float** inputs, float** outputs, int32_t frames) {
 // the bands stay exact pass-throughs until they are set.
 void Tarvic::reportProgramSettings(const TarvicProgram& program) {
     for (int32_t b = 0; b < kBandCount; ++b) {
-        for (ParameterKind kind : kKindsInOrder) {
-            const int32_t index = b + 10 * static_cast<int32_t>(kind);
-            const float normalised =
-                toNormalised(converter, index, settingOf(program.bands[b], kind));
+        for (const ParameterKindInfo& kind : kParameterKinds) {
+            const int32_t index = indexOf(b, kind.kind);
+            const float normalised = toNormalised(converter, index, program.bands[b].*kind.setting);
             currentValues[index].store(toPlain(converter, index, normalised));
         }
     }
@@ -99,12 +79,11 @@ EqBand* Tarvic::rejoinBank() {
 }
 
 void Tarvic::applyParameter(int32_t index, float value) {
-    const ParameterKind kind = kindOf(index);
-    const int32_t band = bandOf(index);
     const float plain = toPlain(converter, index, value);
     currentValues[index].store(plain, std::memory_order_relaxed);
+    const int32_t band = bandOf(index);
     EqBand& live = programs[currentProgram].bands[band];
-    settingOf(live, kind) = plain;
+    live.*infoOf(kindOf(index)).setting = plain;
     designBand(live, sampleRate);
     // Every coefficient of the current program comes from here: a selection or a chunk load
     // designs all ten bands again, so the set stays exact.
@@ -133,9 +112,9 @@ void Tarvic::reapplyCurrentProgram(float applied[kParameterCount]) {
     for (int32_t b = 0; b < kBandCount; ++b) {
         // Each normalised value is read just before its own call, from the value stored by the
         // previous one, so a program's settings make exactly one trip through normalised form.
-        for (ParameterKind kind : kKindsInOrder) {
-            const int32_t index = b + 10 * static_cast<int32_t>(kind);
-            applied[index] = toNormalised(converter, index, settingOf(program.bands[b], kind));
+        for (const ParameterKindInfo& kind : kParameterKinds) {
+            const int32_t index = indexOf(b, kind.kind);
+            applied[index] = toNormalised(converter, index, program.bands[b].*kind.setting);
             applyParameter(index, applied[index]);
         }
     }
@@ -172,8 +151,8 @@ void Tarvic::notifyEditor(int32_t index, float value) {
 void Tarvic::notifyEditorOfAll(const float applied[kParameterCount]) {
     // In the order the settings were applied: gain, Q and frequency of band 0, then band 1...
     for (int32_t b = 0; b < kBandCount; ++b) {
-        for (ParameterKind kind : kKindsInOrder) {
-            const int32_t index = b + 10 * static_cast<int32_t>(kind);
+        for (const ParameterKindInfo& kind : kParameterKinds) {
+            const int32_t index = indexOf(b, kind.kind);
             notifyEditor(index, applied[index]);
         }
     }
@@ -184,8 +163,7 @@ void Tarvic::getParameterUnit(int32_t index, char* text) {
         text[0] = '\0';
         return;
     }
-    static const char* const units[] = {"dB", "", "Hz"};
-    std::strcpy(text, units[static_cast<int>(kindOf(index))]);
+    std::strcpy(text, infoOf(kindOf(index)).unit);
 }
 
 void Tarvic::getParameterText(int32_t index, char* text) {
@@ -194,16 +172,15 @@ void Tarvic::getParameterText(int32_t index, char* text) {
         return;
     }
     const float value = currentValues[index].load(std::memory_order_relaxed);
-    writeFixed(double(value), kindOf(index) == ParameterKind::Q ? 2 : 0, text, 24);
+    writeFixed(double(value), infoOf(kindOf(index)).textDecimals, text, 24);
 }
 
 void Tarvic::getParameterName(int32_t index, char* text) {
-    static const char* const formats[] = {"Gain %d", "Q Factor %d", "Centre Frequency %d"};
     if (!isParameterIndex(index)) {
         text[0] = '\0';
         return;
     }
-    std::sprintf(text, formats[static_cast<int>(kindOf(index))], bandOf(index) + 1);
+    std::sprintf(text, infoOf(kindOf(index)).nameFormat, bandOf(index) + 1);
 }
 
 bool Tarvic::getEffectName(char* text) {

@@ -37,11 +37,6 @@ class Automation {
     size_t block = 0;
 };
 
-float& settingOf(EqBand& band, ParameterKind kind) {
-    return kind == ParameterKind::Gain ? band.gain
-                                       : (kind == ParameterKind::Q ? band.q : band.frequency);
-}
-
 // The plain loop with the same automation: the plain value into the band, the band designed.
 void PlainCascadeAutomated(benchmark::State& state) {
     const auto frames = int32_t(state.range(0));
@@ -53,7 +48,7 @@ void PlainCascadeAutomated(benchmark::State& state) {
     for (auto _ : state) {
         const int32_t index = automation.index();
         EqBand& band = bands.band[bandOf(index)];
-        settingOf(band, kindOf(index)) = toPlain(converter, index, automation.value());
+        band.*infoOf(kindOf(index)).setting = toPlain(converter, index, automation.value());
         designBand(band, kSampleRate);
         automation.next();
         filterPlainly(bands.band, buffers, frames);

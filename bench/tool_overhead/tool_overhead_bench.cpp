@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/host/effect_instance.h"
-#include "tools/host/plugin_library.h"
+#include "tools/host/plugin/effect_instance.h"
+#include "tools/host/plugin/plugin_library.h"
 
 namespace {
 constexpr int kSampleRate = 44100;

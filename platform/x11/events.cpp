@@ -201,7 +201,6 @@ void readPendingEvents(bool roundTrip) {
     while (XEventsQueued(display, reading) > 0) {
         XEvent event;
         XNextEvent(display, &event);
-        // The keyboard's layout changed: keys typed into our boxes must use the new one.
         if (event.type == MappingNotify) {
             followMappingChange(event.xmapping);
             continue;

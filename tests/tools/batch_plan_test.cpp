@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include "tests/tools/scratch_folder.h"
-#include "tools/host/batch_plan.h"
-#include "tools/host/file_identity.h"
-#include "tools/host/host_error.h"
+#include "tools/host/batch/batch_plan.h"
+#include "tools/host/outputs/file_identity.h"
+#include "tools/host/run/host_error.h"
 
 namespace {
 // The message of the refusal, or "" when there is none.

@@ -3,7 +3,7 @@
 // nothing, and two gestures at once keep it until both are over.
 #include <gtest/gtest.h>
 
-#include "tools/host/editing_title.h"
+#include "tools/host/design/editing_title.h"
 
 namespace {
 using Clock = EditingTitle::Clock;

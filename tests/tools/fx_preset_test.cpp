@@ -2,8 +2,8 @@
 // does not fit the effect is named in the refusal.
 #include <gtest/gtest.h>
 
-#include "tools/host/fx_preset.h"
-#include "tools/host/host_error.h"
+#include "tools/host/presets/fx_preset.h"
+#include "tools/host/run/host_error.h"
 
 namespace {
 constexpr int32_t kTarvicId = 0x33786E39;

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <vector>
 
-#include "tools/host/helper_thread.h"
+#include "tools/host/audio/helper_thread.h"
 
 namespace {
 cpu_set_t allowedHere() {

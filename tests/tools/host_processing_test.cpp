@@ -10,8 +10,8 @@
 #include "tests/tools/audio_fixtures.h"
 #include "tests/tools/scratch_folder.h"
 #include "tests/tools/tool_runner.h"
-#include "tools/host/effect_instance.h"
-#include "tools/host/plugin_library.h"
+#include "tools/host/plugin/effect_instance.h"
+#include "tools/host/plugin/plugin_library.h"
 
 namespace {
 double decibels(double ratio) {

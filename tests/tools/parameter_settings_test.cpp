@@ -2,8 +2,8 @@
 // value onto the effect's normalised scale.
 #include <gtest/gtest.h>
 
-#include "tools/host/host_error.h"
-#include "tools/host/parameter_settings.h"
+#include "tools/host/plugin/parameter_settings.h"
+#include "tools/host/run/host_error.h"
 
 namespace {
 // Three parameters of the kinds the equaliser has.

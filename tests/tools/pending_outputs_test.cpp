@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 
 #include "tests/tools/scratch_folder.h"
-#include "tools/host/host_error.h"
-#include "tools/host/pending_outputs.h"
+#include "tools/host/outputs/pending_outputs.h"
+#include "tools/host/run/host_error.h"
 
 TEST(PendingOutputs, TargetsAppearOnlyAtCommit) {
     ScratchFolder folder;

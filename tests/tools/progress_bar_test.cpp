@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "tools/host/progress_bar.h"
+#include "tools/host/audio/progress_bar.h"
 
 TEST(ProgressBar, FillsWithTheWorkAndEndsTheLine) {
     std::ostringstream out;

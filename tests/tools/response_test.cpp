@@ -8,9 +8,9 @@
 #include <limits>
 
 #include "engine/tarvic_program.h"
-#include "tools/host/effect_instance.h"
-#include "tools/host/host_error.h"
-#include "tools/host/response_plot.h"
+#include "tools/host/pictures/response_plot.h"
+#include "tools/host/plugin/effect_instance.h"
+#include "tools/host/run/host_error.h"
 
 namespace {
 // A program chunk as the effect lays it out, every band designed at the given rate.

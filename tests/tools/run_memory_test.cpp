@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "tools/host/run_memory.h"
+#include "tools/host/audio/run_memory.h"
 
 TEST(RunMemory, PartsAreAlignedZeroAndApart) {
     // Sizes that are and are not whole cache lines, one of them larger than a huge page.

@@ -16,13 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/record_access.h"
 #include "tests/windows/test_host.h"
 
-namespace {
+using namespace wire;
 
-using Callback = intptr_t (*)(void*, int32_t, int32_t, intptr_t, void*, float);
-using Entry = void* (*)(Callback);
-using Dispatch = intptr_t (*)(void*, int32_t, int32_t, intptr_t, void*, float);
+namespace {
 
 constexpr int kWidth = 673, kHeight = 708;
 constexpr int kHostX = 60, kHostY = 40;
@@ -36,25 +35,23 @@ std::vector<Request> requests;
 // the next step of the user's gesture.
 std::function<void()> onHostIdle;
 
-constexpr int32_t kAutomate = 0, kVersion = 1, kIdle = 3, kBeginEdit = 43, kEndEdit = 44;
-
 intptr_t host(void*, int32_t code, int32_t index, intptr_t, void*, float option) {
     requests.push_back({code, index, option});
-    if (code == kIdle && onHostIdle) onHostIdle();
-    return code == kVersion ? 2400 : 0;
+    if (code == request::kIdle && onHostIdle) onHostIdle();
+    return code == request::kVersion ? kInterfaceVersion : 0;
 }
 
 std::vector<Request> editRequests() {
     std::vector<Request> edits;
     for (const Request& r : requests)
-        if (r.code == kAutomate || r.code == kBeginEdit || r.code == kEndEdit) edits.push_back(r);
+        if (r.code == request::kAutomate || r.code == request::kBeginEdit ||
+            r.code == request::kEndEdit)
+            edits.push_back(r);
     return edits;
 }
 
 Dispatch dispatcher(void* record) {
-    Dispatch function;
-    std::memcpy(&function, static_cast<uint8_t*>(record) + 8, sizeof function);
-    return function;
+    return field<Dispatch>(record, layout::kDispatchAt);
 }
 
 // A PNG file as 0xAARRGGBB pixels, rows top-down, each colour premultiplied by its alpha as the
@@ -136,7 +133,7 @@ class EditorWindowTest : public ::testing::Test {
         windows_test::pressButton(true);
         windows_test::pumpUntil([] {
             for (const Request& r : requests)
-                if (r.code == kEndEdit) return true;
+                if (r.code == request::kEndEdit) return true;
             return false;
         });
         onHostIdle = nullptr;
@@ -144,15 +141,12 @@ class EditorWindowTest : public ::testing::Test {
         windows_test::pumpFor(30);
     }
     float parameter(int32_t index) {
-        using Get = float (*)(void*, int32_t);
-        Get get;
-        std::memcpy(&get, static_cast<uint8_t*>(record) + 32, sizeof get);
-        return get(record, index);
+        return field<GetParameter>(record, layout::kGetParameterAt)(record, index);
     }
     void TearDown() override {
         onHostIdle = nullptr;
         windows_test::pressButton(false);
-        if (record) dispatch(1);
+        if (record) dispatch(op::kClose);
         if (hostWindow) DestroyWindow(hostWindow);
         windows_test::pumpFor(20);
         FreeLibrary(library);
@@ -162,10 +156,10 @@ class EditorWindowTest : public ::testing::Test {
     }
     // Opens the editor into the host's window and lets it paint, calling idle as a host does.
     void openEditor() {
-        ASSERT_EQ(1, dispatch(14, 0, 0, hostWindow));
+        ASSERT_EQ(1, dispatch(op::kEditorOpen, 0, 0, hostWindow));
         for (int i = 0; i < 5; ++i) {
             windows_test::pumpFor(20);
-            dispatch(19);
+            dispatch(op::kEditorIdle);
         }
     }
     std::string className() const {
@@ -238,7 +232,7 @@ TEST_F(EditorWindowTest, TheEditorWindowIsAChildOfTheHostsWindowInTheLibrarysCla
     const LONG style = GetWindowLongA(editor, GWL_STYLE);
     EXPECT_EQ(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
               style & (WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
-    dispatch(15);
+    dispatch(op::kEditorClose);
     EXPECT_EQ(nullptr, editorWindowOf(hostWindow));
     EXPECT_FALSE(classRegistered());
 }
@@ -279,15 +273,15 @@ TEST_F(EditorWindowTest, TheWindowShowsWhatTheHeadlessRenderingShows) {
 TEST_F(EditorWindowTest, AHundredOpensAndClosesLeaveNothingBehind) {
     for (int i = 0; i < 5; ++i) { // warm-up: first-use allocations of the system and runtime
         openEditor();
-        dispatch(15);
+        dispatch(op::kEditorClose);
     }
     windows_test::pumpFor(50);
     const Usage before = usage();
     for (int i = 0; i < 100; ++i) {
-        ASSERT_EQ(1, dispatch(14, 0, 0, hostWindow));
+        ASSERT_EQ(1, dispatch(op::kEditorOpen, 0, 0, hostWindow));
         windows_test::pumpFor(2);
-        dispatch(19);
-        dispatch(15);
+        dispatch(op::kEditorIdle);
+        dispatch(op::kEditorClose);
     }
     windows_test::pumpFor(50);
     const Usage after = usage();
@@ -314,14 +308,14 @@ TEST_F(EditorWindowTest, AHostThatDestroysItsWindowFirstCanStillIdleAndClose) {
     DestroyWindow(hostWindow);
     hostWindow = nullptr;
     windows_test::pumpFor(20);
-    dispatch(19);
-    dispatch(15);
+    dispatch(op::kEditorIdle);
+    dispatch(op::kEditorClose);
     EXPECT_FALSE(classRegistered());
     // A new window and a new open work as the first did.
     hostWindow = windows_test::createHostWindow(kHostX, kHostY, kWidth, kHeight);
     openEditor();
     EXPECT_NE(nullptr, editorWindowOf(hostWindow));
-    dispatch(15);
+    dispatch(op::kEditorClose);
 }
 
 // The first gain slider's handle (0 dB, at about (32, 250)) dragged to the top of its track: the
@@ -331,12 +325,12 @@ TEST_F(EditorWindowTest, DraggingAGainSliderAutomatesItsParameter) {
     gesture(32, 250, {{32, 250}, {32, 200}, {32, 150}, {32, 120}});
     const std::vector<Request> edits = editRequests();
     ASSERT_GE(edits.size(), 3u);
-    EXPECT_EQ(kBeginEdit, edits.front().code);
+    EXPECT_EQ(request::kBeginEdit, edits.front().code);
     EXPECT_EQ(0, edits.front().index);
-    EXPECT_EQ(kEndEdit, edits.back().code);
+    EXPECT_EQ(request::kEndEdit, edits.back().code);
     EXPECT_EQ(0, edits.back().index);
     const Request& last = edits[edits.size() - 2];
-    EXPECT_EQ(kAutomate, last.code);
+    EXPECT_EQ(request::kAutomate, last.code);
     EXPECT_EQ(0, last.index);
     EXPECT_EQ(1.0f, parameter(0));
     EXPECT_EQ(parameter(0), last.option);
@@ -349,9 +343,9 @@ TEST_F(EditorWindowTest, PressingAKnobTurnsItToThePointer) {
     gesture(32, 473, {{32, 473}});
     const std::vector<Request> edits = editRequests();
     ASSERT_GE(edits.size(), 3u);
-    EXPECT_EQ(kBeginEdit, edits.front().code);
+    EXPECT_EQ(request::kBeginEdit, edits.front().code);
     EXPECT_EQ(20, edits.front().index);
-    EXPECT_EQ(kEndEdit, edits.back().code);
+    EXPECT_EQ(request::kEndEdit, edits.back().code);
     EXPECT_NEAR(0.5f, parameter(20), 0.02f);
     EXPECT_EQ(parameter(20), edits[edits.size() - 2].option);
 }
@@ -379,14 +373,15 @@ TEST_F(EditorWindowTest, TypingIntoAValueFieldSetsItsParameter) {
     ASSERT_TRUE(windows_test::pumpUntil([&] { return !IsWindow(field); }));
     for (int i = 0; i < 3; ++i) { // the end of the edit may wait for the next idle
         windows_test::pumpFor(20);
-        dispatch(19);
+        dispatch(op::kEditorIdle);
     }
     EXPECT_FLOAT_EQ(0.7f, parameter(0));
     bool automated = false, began = false, ended = false;
     for (const Request& r : editRequests()) {
-        automated = automated || (r.code == kAutomate && r.index == 0 && r.option == parameter(0));
-        began = began || (r.code == kBeginEdit && r.index == 0);
-        ended = ended || (r.code == kEndEdit && r.index == 0);
+        automated =
+            automated || (r.code == request::kAutomate && r.index == 0 && r.option == parameter(0));
+        began = began || (r.code == request::kBeginEdit && r.index == 0);
+        ended = ended || (r.code == request::kEndEdit && r.index == 0);
     }
     EXPECT_TRUE(began);
     EXPECT_TRUE(automated);

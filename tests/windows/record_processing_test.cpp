@@ -18,9 +18,9 @@ using namespace wire;
 
 namespace {
 
-intptr_t versionAnswer = 2400;
+intptr_t versionAnswer = kInterfaceVersion;
 intptr_t answerVersion(void*, int32_t code, int32_t, intptr_t, void*, float) {
-    return code == 1 ? versionAnswer : 0;
+    return code == request::kVersion ? versionAnswer : 0;
 }
 
 // Memory from the top of the address space, far above 4 GB in a 64-bit process.
@@ -35,7 +35,7 @@ struct HighMemory {
 class RecordProcessing : public ::testing::Test {
   protected:
     void SetUp() override {
-        versionAnswer = 2400;
+        versionAnswer = kInterfaceVersion;
         library = LoadLibraryA(TARVIC_PLUGIN_PATH);
         ASSERT_NE(nullptr, library);
         entry = reinterpret_cast<Entry>(
@@ -43,11 +43,12 @@ class RecordProcessing : public ::testing::Test {
         ASSERT_NE(nullptr, entry);
     }
     void TearDown() override {
-        if (record) dispatch(1);
+        if (record) dispatch(op::kClose);
         FreeLibrary(library);
     }
     intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr) {
-        return field<Dispatch>(record, 8)(record, opcode, index, value, ptr, 0.0f);
+        return field<Dispatch>(record, layout::kDispatchAt)(record, opcode, index, value, ptr,
+                                                            0.0f);
     }
 
     HMODULE library = nullptr;
@@ -62,14 +63,15 @@ TEST_F(RecordProcessing, BlocksMatchThePlainCascadeOverTheReportedBands) {
     ASSERT_NE(nullptr, record);
     std::mt19937 rng(1234);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    field<Dispatch>(record, 8)(record, 10, 0, 0, nullptr, 48000.0f); // sample rate
-    dispatch(2, 0, 3);                                               // program 3
+    field<Dispatch>(record, layout::kDispatchAt)(record, op::kSetSampleRate, 0, 0, nullptr,
+                                                 48000.0f);
+    dispatch(op::kSetProgram, 0, 3);
     for (int32_t index = 0; index < 30; ++index)
-        field<SetParameter>(record, 24)(record, index, unit(rng));
+        field<SetParameter>(record, layout::kSetParameterAt)(record, index, unit(rng));
 
     for (int32_t frames : {1, 7, 64, 333, 1024, 4096}) {
         void* chunk = nullptr;
-        ASSERT_EQ(864, dispatch(23, 1, 0, &chunk));
+        ASSERT_EQ(864, dispatch(op::kGetChunk, 1, 0, &chunk));
         TarvicProgram expected;
         std::memcpy(&expected, chunk, sizeof expected);
 
@@ -84,7 +86,7 @@ TEST_F(RecordProcessing, BlocksMatchThePlainCascadeOverTheReportedBands) {
 
         float* in[2] = {inL.data(), inR.data()};
         float* out[2] = {outL.data(), outR.data()};
-        field<Process>(record, 120)(record, in, out, frames);
+        field<Process>(record, layout::kProcessAt)(record, in, out, frames);
         EXPECT_EQ(0, std::memcmp(refL.data(), outL.data(), frames * sizeof(float))) << frames;
         EXPECT_EQ(0, std::memcmp(refR.data(), outR.data(), frames * sizeof(float))) << frames;
     }
@@ -106,16 +108,16 @@ TEST_F(RecordProcessing, BuffersAbove4GBReachTheEffectWhole) {
     // A bank chunk read from memory above 4 GB, a program name and the editor's rectangle
     // written there.
     void* bank = nullptr;
-    ASSERT_EQ(13824, dispatch(23, 0, 0, &bank));
+    ASSERT_EQ(13824, dispatch(op::kGetChunk, 0, 0, &bank));
     std::memcpy(high.bytes, bank, 13824);
     std::strcpy(reinterpret_cast<char*>(high.bytes) + 864 * 2 + 840, "High");
-    EXPECT_EQ(13824, dispatch(24, 0, 13824, high.bytes));
+    EXPECT_EQ(13824, dispatch(op::kSetChunk, 0, 13824, high.bytes));
     char* name = reinterpret_cast<char*>(high.bytes) + 20000;
-    dispatch(29, 2, 0, name);
+    dispatch(op::kGetProgramNameAt, 2, 0, name);
     EXPECT_STREQ("High", name);
 
     auto** rect = reinterpret_cast<int16_t**>(high.bytes + 30000);
-    ASSERT_EQ(1, dispatch(13, 0, 0, rect));
+    ASSERT_EQ(1, dispatch(op::kEditorGetRect, 0, 0, rect));
     ASSERT_NE(nullptr, *rect);
     EXPECT_EQ(708, (*rect)[2]);
     EXPECT_EQ(673, (*rect)[3]);

@@ -47,7 +47,7 @@ constexpr MouseButtons kButtonRight = 4;
 constexpr MouseButtons kModShift = 8;
 constexpr MouseButtons kModControl = 16;
 constexpr MouseButtons kModAlt = 32;
-constexpr MouseButtons kModExtra = 64; // never set on this platform
+constexpr MouseButtons kModExtra = 64; // set by none of the platform back ends
 constexpr MouseButtons kModifierMask = 0x78;
 
 constexpr int32_t kLineSolid = 0;

@@ -16,8 +16,8 @@ CFrame::CFrame(const CRect& size, void* systemWindow, EditorConnection* editor)
     : CViewContainer(size), editor(editor), systemWindow(systemWindow) {
     frame = this;
     platform::beginThreadServices();
-    // The image-blending functions that another platform loads at run time are always there
-    // on this one: nothing to look up.
+    // The image-blending functions are the back end's concern: one that loads them at run time
+    // (Windows) looks them up at their first use.
     if (systemWindow) {
         createWindow();
         enableDropTarget(true);
