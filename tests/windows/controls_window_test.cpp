@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/toolkit/control_logging.h"
+#include "tests/toolkit/shared_gestures.h"
 #include "tests/windows/test_host.h"
 #include "toolkit/controls/knob.h"
 #include "toolkit/controls/slider.h"
@@ -22,11 +23,7 @@ namespace {
 
 constexpr int kParentX = 80, kParentY = 30;
 
-struct Step {
-    int h, v;
-    bool left;
-    bool shift = false;
-};
+using Step = GestureStep;
 
 class ControlsWindowTest : public ::testing::Test {
   protected:
@@ -106,46 +103,19 @@ class ControlsWindowTest : public ::testing::Test {
 
 } // namespace
 
-TEST_F(ControlsWindowTest, SliderDragReportsWhatTheHeadlessRunReports) {
-    gesture({{40, 300, true},
-             {40, 300, true},
-             {40, 200, true},
-             {40, 20, true},
-             {40, 20, true},
-             {40, 20, false}});
-    EXPECT_EQ(slider->getValue(), 1.0f);
-    EXPECT_EQ(
-        log, (Log{"begin 2", "changed 2 0.354067", "changed 2 0.8325359", "changed 2 1", "end 2"}));
-}
-
-TEST_F(ControlsWindowTest, ShiftPressedMidDragSlowsTheSliderWithoutAJump) {
-    gesture({{40, 249, true},
-             {40, 249, true},
-             {40, 249, true, true},
-             {40, 228, true, true},
-             {40, 228, true, true},
-             {40, 228, false, true}});
-    EXPECT_EQ(log, (Log{"begin 2", "changed 2 0.5980861", "changed 2 0.608134", "end 2"}));
-}
-
-TEST_F(ControlsWindowTest, LinearKnobDragFollowsThePointer) {
-    knobMouseMode = 2;
-    gesture({{227, 177, true},
-             {227, 177, true},
-             {327, 177, true},
-             {327, 177, true},
-             {327, 177, false}});
-    EXPECT_NEAR(knob->getValue(), 0.7f, 2e-6f);
-    ASSERT_EQ(listener.values.size(), 2u);
-    EXPECT_EQ(log.front(), "begin 21");
-    EXPECT_EQ(log.back(), "end 21");
-}
-
-TEST_F(ControlsWindowTest, CircularKnobJumpsToTheAngleUnderThePointer) {
-    knobMouseMode = 0;
-    gesture({{227, 150, true}, {227, 150, true}, {227, 150, false}});
-    EXPECT_EQ(knob->getValue(), 0.49614212f);
-    EXPECT_EQ(log, (Log{"begin 21", "changed 21 0.4961421", "end 21"}));
+// Every gesture of the shared table, each from the controls' starting values, reports what
+// the headless run reports.
+TEST_F(ControlsWindowTest, SharedGesturesReportWhatTheHeadlessRunReports) {
+    for (const SharedGesture& shared : sharedGestures()) {
+        SCOPED_TRACE(shared.name);
+        slider->setValue(0.5f);
+        knob->setValue(0.2f);
+        frame->idle();
+        log.clear();
+        knobMouseMode = shared.knobMode;
+        gesture(shared.steps);
+        expectReported(shared, shared.onKnob ? knob->getValue() : slider->getValue(), log);
+    }
 }
 
 TEST_F(ControlsWindowTest, WheelNotchesStepTheControlUnderThePointer) {

@@ -12,6 +12,7 @@
 #include "platform/x11/x11.h"
 #include "tests/platform/x11/test_host.h"
 #include "tests/toolkit/control_logging.h"
+#include "tests/toolkit/shared_gestures.h"
 #include "toolkit/controls/knob.h"
 #include "toolkit/controls/slider.h"
 #include "toolkit/graphics/bitmap.h"
@@ -24,12 +25,7 @@ namespace {
 
 constexpr int kParentX = 80, kParentY = 30;
 
-// One step of the host's input: pointer in frame coordinates, left button, Shift.
-struct Step {
-    int h, v;
-    bool left;
-    bool shift = false;
-};
+using Step = GestureStep;
 
 class ControlsX11Test : public ::testing::Test {
   protected:
@@ -108,46 +104,19 @@ class ControlsX11Test : public ::testing::Test {
 
 } // namespace
 
-TEST_F(ControlsX11Test, SliderDragReportsWhatTheHeadlessRunReports) {
-    gesture({{40, 300, true},
-             {40, 300, true},
-             {40, 200, true},
-             {40, 20, true},
-             {40, 20, true},
-             {40, 20, false}});
-    EXPECT_EQ(slider->getValue(), 1.0f);
-    EXPECT_EQ(
-        log, (Log{"begin 2", "changed 2 0.354067", "changed 2 0.8325359", "changed 2 1", "end 2"}));
-}
-
-TEST_F(ControlsX11Test, ShiftPressedMidDragSlowsTheSliderWithoutAJump) {
-    gesture({{40, 249, true},
-             {40, 249, true},
-             {40, 249, true, true},
-             {40, 228, true, true},
-             {40, 228, true, true},
-             {40, 228, false, true}});
-    EXPECT_EQ(log, (Log{"begin 2", "changed 2 0.5980861", "changed 2 0.608134", "end 2"}));
-}
-
-TEST_F(ControlsX11Test, LinearKnobDragFollowsThePointer) {
-    knobMouseMode = 2;
-    gesture({{227, 177, true},
-             {227, 177, true},
-             {327, 177, true},
-             {327, 177, true},
-             {327, 177, false}});
-    EXPECT_NEAR(knob->getValue(), 0.7f, 2e-6f);
-    ASSERT_EQ(listener.values.size(), 2u);
-    EXPECT_EQ(log.front(), "begin 21");
-    EXPECT_EQ(log.back(), "end 21");
-}
-
-TEST_F(ControlsX11Test, CircularKnobJumpsToTheAngleUnderThePointer) {
-    knobMouseMode = 0;
-    gesture({{227, 150, true}, {227, 150, true}, {227, 150, false}});
-    EXPECT_EQ(knob->getValue(), 0.49614212f);
-    EXPECT_EQ(log, (Log{"begin 21", "changed 21 0.4961421", "end 21"}));
+// Every gesture of the shared table, each from the controls' starting values, reports what
+// the headless run reports.
+TEST_F(ControlsX11Test, SharedGesturesReportWhatTheHeadlessRunReports) {
+    for (const SharedGesture& shared : sharedGestures()) {
+        SCOPED_TRACE(shared.name);
+        slider->setValue(0.5f);
+        knob->setValue(0.2f);
+        frame->idle();
+        log.clear();
+        knobMouseMode = shared.knobMode;
+        gesture(shared.steps);
+        expectReported(shared, shared.onKnob ? knob->getValue() : slider->getValue(), log);
+    }
 }
 
 TEST_F(ControlsX11Test, WheelNotchesStepTheControlUnderThePointer) {
