@@ -42,18 +42,29 @@ bool AEffGUIEditor::getRect(EditorRect** out) {
     return true;
 }
 
-// The host's idle is where the events of our windows are read and handled. Inside the idle
-// pump only the redraw happens: a press must not reach a view while a control tracks the mouse.
-void AEffGUIEditor::idle() {
-    if (inPumpIdle) return;
-    if (!holdingEventsBack && frame) {
-        const std::shared_ptr<bool> stillAlive = alive;
-        platform::dispatchPendingEvents(frame->platformWindow());
-        if (!*stillAlive) return;
-    }
-    if (frame) frame->idle();
+bool AEffGUIEditor::survives(const std::function<void()>& work) {
+    const std::shared_ptr<bool> stillAlive = alive;
+    work();
+    return *stillAlive;
 }
 
+bool AEffGUIEditor::callHost(const std::function<void(AudioEffect&)>& request) {
+    if (!effect) return true;
+    ++requestsOut;
+    if (!survives([&] { request(*effect); })) return false;
+    --requestsOut;
+    return true;
+}
+
+// The host's idle is where the events of our windows are read and handled. An idle the host
+// asks for while it answers a request of ours does nothing: a press must not reach a view while
+// a control tracks the mouse, nor a gesture begin inside another's bracket.
+void AEffGUIEditor::idle() {
+    if (requestsOut > 0 || !takeUpdates()) return;
+    if (frame && !survives([&] { platform::dispatchPendingEvents(frame->platformWindow()); }))
+        return;
+    if (frame) frame->idle();
+}
 bool AEffGUIEditor::onKeyDown(KeyRecord& key) {
     return frame && frame->onKeyDown(key) == 1;
 }
@@ -82,29 +93,40 @@ void AEffGUIEditor::beginParameterEdit(int32_t index) {
     AudioEffectX* host = extended(effect);
     if (!host) return;
     openGestures.push_back(index);
-    host->hostBeginEdit(index);
+    callHost([index](AudioEffect& effect) { extended(&effect)->hostBeginEdit(index); });
 }
 
 void AEffGUIEditor::endParameterEdit(int32_t index) {
-    const auto open = std::find(openGestures.begin(), openGestures.end(), index);
-    if (open != openGestures.end()) openGestures.erase(open);
-    if (AudioEffectX* host = extended(effect)) host->hostEndEdit(index);
+    endGesture(index);
 }
 
-// The host may close the whole effect from inside its answer to one of these ends.
+bool AEffGUIEditor::endGesture(int32_t index) {
+    const auto open = std::find(openGestures.begin(), openGestures.end(), index);
+    if (open != openGestures.end()) openGestures.erase(open);
+    if (!extended(effect)) return true;
+    return callHost([index](AudioEffect& effect) { extended(&effect)->hostEndEdit(index); });
+}
+
 void AEffGUIEditor::close() {
     const std::vector<int32_t> unended = std::move(openGestures);
     openGestures.clear();
-    const std::shared_ptr<bool> stillAlive = alive;
-    for (auto index = unended.rbegin(); index != unended.rend() && *stillAlive; ++index) {
-        if (AudioEffectX* host = extended(effect)) host->hostEndEdit(*index);
+    if (extended(effect)) {
+        for (auto index = unended.rbegin(); index != unended.rend(); ++index) {
+            const int32_t ended = *index;
+            if (!callHost([ended](AudioEffect& e) { extended(&e)->hostEndEdit(ended); })) return;
+        }
     }
-    if (*stillAlive) AEffEditor::close();
+    AEffEditor::close();
 }
 
 bool AEffGUIEditor::requestHostSize(int32_t width, int32_t height) {
-    AudioEffectX* host = extended(effect);
-    return host && host->hostCanDo("sizeWindow") && host->hostSizeWindow(width, height);
+    if (!extended(effect)) return false;
+    bool resized = false;
+    const bool goOn = callHost([&](AudioEffect& e) {
+        AudioEffectX* host = extended(&e);
+        resized = host->hostCanDo("sizeWindow") && host->hostSizeWindow(width, height);
+    });
+    return goOn && resized;
 }
 
 // Runs at most about every 100 ms however often a tracking loop calls it: an early call sleeps
@@ -119,14 +141,10 @@ void AEffGUIEditor::pumpIdle() {
         now += 4;
         if (untilDue(nextIdleTime, now) > 50) return;
     }
-    holdingEventsBack = true;
-    idle();
-    holdingEventsBack = false;
+    // The redraw of a tracking loop: updates, but none of the frame's events.
+    if (!takeUpdates()) return;
+    if (frame) frame->idle();
     if (frame) platform::dispatchOnePendingPaint(frame->platformWindow());
     nextIdleTime = now + kIdleInterval;
-    inPumpIdle = true;
-    const std::shared_ptr<bool> stillAlive = alive;
-    if (effect) effect->hostIdle();
-    if (!*stillAlive) return;
-    inPumpIdle = false;
+    callHost([](AudioEffect& e) { e.hostIdle(); });
 }

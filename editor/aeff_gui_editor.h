@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,21 +43,34 @@ class AEffGUIEditor : public AEffEditor, public toolkit::EditorConnection {
     toolkit::CFrame* getFrame() const { return frame; }
 
   protected:
-    // False once the editor is destroyed; see `alive`.
-    std::shared_ptr<const bool> lifeToken() const { return alive; }
+    // Every request the editor makes of the host goes through here: gesture brackets,
+    // automation, the idle request of a tracking loop, a resize. The rule, for whoever adds the
+    // next one: the host may close the editor, or destroy the whole effect with it, from inside
+    // its answer to any request. callHost answers whether the caller may go on: false when the
+    // editor is gone, and then the caller touches nothing of it (not even `this`) and returns at
+    // once. While a request is out, a request of the host's own to the editor (its idle) finds
+    // the editor busy and does nothing; the next one after it does the work. The controls keep
+    // to the same rule on their side: a tracking loop holds its control and ends when the
+    // control is no longer in an open frame.
+    bool callHost(const std::function<void(AudioEffect&)>& request);
+    // The end of a gesture towards the host, through callHost; answers as it does.
+    bool endGesture(int32_t index);
+
+    // Work of the host's idle before the frame's events are handled: false when the editor is
+    // gone meanwhile. The equaliser's editor takes the values other threads left here.
+    virtual bool takeUpdates() { return true; }
 
     EditorRect rect{};                // filled by the concrete editor
     uint32_t nextIdleTime;            // tick count before which pumpIdle holds back
-    bool inPumpIdle = false;          // while pumpIdle waits for the host's idle request
     toolkit::CFrame* frame = nullptr; // owned; only while open
 
   private:
+    // Runs `work`, which may end with the editor destroyed; answers whether it still lives.
+    bool survives(const std::function<void()>& work);
+
     // The parameters whose gesture the host heard begin and not yet end, oldest first.
     std::vector<int32_t> openGestures;
-    // Set while the idle pump redraws: presses that arrive then wait for the host's idle.
-    bool holdingEventsBack = false;
-    // False once the editor is destroyed. A host may close the editor, or the whole effect,
-    // from inside its answer to a request the editor sends (the idle request a tracking loop
-    // sends, say): whoever sent it checks this before touching the editor again.
+    int32_t requestsOut = 0; // callHost calls waiting for the host's answer
+    // False once the editor is destroyed, for whoever waits for work that may destroy it.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

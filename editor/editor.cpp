@@ -170,7 +170,5 @@ void Editor::close() {
     toolkit::CFrame* closing = frame;
     frame = nullptr;
     delete closing; // ends a field's edit first
-    const std::shared_ptr<const bool> stillAlive = lifeToken();
-    endHeldFieldEdit();
-    if (*stillAlive) AEffGUIEditor::close();
+    if (endHeldFieldEdit()) AEffGUIEditor::close();
 }

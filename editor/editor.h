@@ -25,7 +25,6 @@ class Editor : public AEffGUIEditor, public toolkit::CControlListener {
 
     bool open(void* parent) override;
     void close() override;
-    void idle() override;
     // Moves the control and the value field of the parameter; nothing while closed. Called on
     // another thread than the editor's, it leaves the value for the editor's next idle.
     void setParameter(int32_t index, float value) override;
@@ -58,8 +57,10 @@ class Editor : public AEffGUIEditor, public toolkit::CControlListener {
     toolkit::CControl* fieldOf(int32_t index) const;
     // On the editor's thread: the control and the value field take the value.
     void moveControls(int32_t index, float value);
-    void applyTypedText(toolkit::CControl* field);
-    void endHeldFieldEdit();
+    // Both false when the editor is gone meanwhile (see callHost).
+    bool applyTypedText(toolkit::CControl* field);
+    bool endHeldFieldEdit();
+    bool takeUpdates() override;
 
     toolkit::CBitmap* background = nullptr; // one reference held once decoded
     std::unique_ptr<ControlLists> controls; // only while open

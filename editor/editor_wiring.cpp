@@ -8,10 +8,10 @@
 #include "toolkit/controls/text_edit.h"
 
 // Before the frame handles the events of the host's idle, which may end another edit.
-void Editor::idle() {
-    endHeldFieldEdit();
+bool Editor::takeUpdates() {
+    if (!endHeldFieldEdit()) return false;
     fromOtherThreads.takeAll([this](int32_t index, float value) { moveControls(index, value); });
-    AEffGUIEditor::idle();
+    return true;
 }
 
 toolkit::CControl* Editor::controlOf(int32_t index) const {
@@ -58,10 +58,10 @@ void Editor::endParameterEdit(int32_t tag) {
     heldFieldEnd = tag - kFieldTagOffset;
 }
 
-void Editor::endHeldFieldEdit() {
+bool Editor::endHeldFieldEdit() {
     const int32_t index = heldFieldEnd;
     heldFieldEnd = -1;
-    if (index >= 0) AEffGUIEditor::endParameterEdit(index);
+    return index < 0 || endGesture(index);
 }
 
 // The effect applies the value, tells the host, and moves the control and its field back
@@ -70,25 +70,26 @@ void Editor::valueChanged(toolkit::CDrawContext*, toolkit::CControl* control) {
     if (!effect || !control) return;
     const int32_t tag = control->getTag();
     if (isParameterIndex(tag)) {
-        effect->setParameterAndNotify(tag, control->getValue());
+        const float value = control->getValue();
+        if (!callHost([&](AudioEffect& e) { e.setParameterAndNotify(tag, value); })) return;
         control->setDirty(true);
     } else if (isFieldTag(tag)) {
-        // The host may close the editor, or the whole effect, while it hears of the value.
-        const std::shared_ptr<const bool> stillAlive = lifeToken();
-        applyTypedText(control);
-        if (*stillAlive) endHeldFieldEdit();
+        if (applyTypedText(control)) endHeldFieldEdit();
     }
 }
 
 // A text that stands for no value leaves the parameter alone; the redraw puts the field's
 // text back.
-void Editor::applyTypedText(toolkit::CControl* control) {
-    if (!control->isOfType("CTextEdit")) return;
+bool Editor::applyTypedText(toolkit::CControl* control) {
+    if (!control->isOfType("CTextEdit")) return true;
     auto* field = static_cast<toolkit::CTextEdit*>(control);
     char text[toolkit::kDisplayTextSize] = {};
     field->getText(text);
     const int32_t index = field->getTag() - kFieldTagOffset;
-    if (const std::optional<float> value = typedToNormalised(index, text))
-        effect->setParameterAndNotify(index, *value);
+    if (const std::optional<float> value = typedToNormalised(index, text)) {
+        if (!callHost([&](AudioEffect& e) { e.setParameterAndNotify(index, *value); }))
+            return false;
+    }
     field->setDirty(true);
+    return true;
 }
