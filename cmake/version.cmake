@@ -21,7 +21,11 @@ if(GIT_FOUND AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
   execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE TARVIC_SOURCE_DATE_EPOCH
                   OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  foreach(what HEAD refs/heads refs/tags packed-refs)
+  # The files git changes when another commit is checked out or made.
+  execute_process(COMMAND ${GIT_EXECUTABLE} symbolic-ref -q HEAD
+                  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE branch
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  foreach(what HEAD refs/tags packed-refs ${branch})
     execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --git-path ${what}
                     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE path
                     OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
@@ -30,18 +34,6 @@ if(GIT_FOUND AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
       set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${path}")
     endif()
   endforeach()
-  execute_process(COMMAND ${GIT_EXECUTABLE} symbolic-ref -q HEAD
-                  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE branch
-                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  if(branch)
-    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --git-path ${branch}
-                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE path
-                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    get_filename_component(path "${path}" ABSOLUTE BASE_DIR "${PROJECT_SOURCE_DIR}")
-    if(EXISTS "${path}")
-      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${path}")
-    endif()
-  endif()
 endif()
 if(NOT TARVIC_SOURCE_DATE_EPOCH)
   set(TARVIC_SOURCE_DATE_EPOCH 0)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/toolkit/control_logging.h"
+#include "toolkit/process_state.h"
 
 namespace toolkit_tests {
 
@@ -96,6 +97,23 @@ inline void expectReported(const SharedGesture& gesture, float value, const Log&
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), gesture.log.front());
     EXPECT_EQ(log.back(), gesture.log.back());
+}
+
+// Runs every gesture of the table on the slider and the knob, each from their starting values,
+// through `gesture` (the suite's own way of sending input), and checks what each reported.
+template <typename Gesture>
+void runSharedGestures(toolkit::CFrame* frame, toolkit::CControl* slider, toolkit::CControl* knob,
+                       Log& log, Gesture gesture) {
+    for (const SharedGesture& shared : sharedGestures()) {
+        SCOPED_TRACE(shared.name);
+        slider->setValue(0.5f);
+        knob->setValue(0.2f);
+        frame->idle();
+        log.clear();
+        toolkit::knobMouseMode = shared.knobMode;
+        gesture(shared.steps);
+        expectReported(shared, shared.onKnob ? knob->getValue() : slider->getValue(), log);
+    }
 }
 
 } // namespace toolkit_tests

@@ -107,16 +107,8 @@ class ControlsX11Test : public ::testing::Test {
 // Every gesture of the shared table, each from the controls' starting values, reports what
 // the headless run reports.
 TEST_F(ControlsX11Test, SharedGesturesReportWhatTheHeadlessRunReports) {
-    for (const SharedGesture& shared : sharedGestures()) {
-        SCOPED_TRACE(shared.name);
-        slider->setValue(0.5f);
-        knob->setValue(0.2f);
-        frame->idle();
-        log.clear();
-        knobMouseMode = shared.knobMode;
-        gesture(shared.steps);
-        expectReported(shared, shared.onKnob ? knob->getValue() : slider->getValue(), log);
-    }
+    runSharedGestures(frame, slider, knob, log,
+                      [this](const std::vector<Step>& steps) { gesture(steps); });
 }
 
 TEST_F(ControlsX11Test, WheelNotchesStepTheControlUnderThePointer) {
