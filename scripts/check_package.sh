@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package as a user meets it: lintian finds no error in it; installed with dpkg, its
 # tool reports the version and processes a file through /usr/lib/vst/tarvic.so; removed with
-# dpkg, it leaves none of its files behind.
+# dpkg, it leaves none of its files behind. make install and uninstall with a prefix do the same.
 set -euo pipefail
-build=${1:-build}
+build=$(cd "${1:-build}" && pwd)
 sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
 version=$(cat "$build/version.txt")
@@ -33,4 +33,14 @@ for file in "${files[@]}"; do
 done
 status=$(dpkg-query -W -f='${Status}' tarvic 2>/dev/null || true)
 [[ -z $status || $status == *not-installed* ]] || fail "the package is still known: $status"
-echo "check_package: $deb installs, runs and removes cleanly; lintian reports no error"
+# make install with a prefix puts the stripped files there; make uninstall takes exactly them.
+prefix=$scratch/prefix
+make -s -C "$(dirname "$0")/.." install BUILD="$build" PREFIX="$prefix" >/dev/null
+installed=("$prefix/lib/vst/tarvic.so" "$prefix/bin/tarvic-host" "$prefix/share/man/man1/tarvic-host.1")
+for file in "${installed[@]}"; do [[ -f $file ]] || fail "make install did not write $file"; done
+cmp -s "$build/tarvic.so" "$prefix/lib/vst/tarvic.so" || fail "make install wrote another tarvic.so"
+make -s -C "$(dirname "$0")/.." uninstall BUILD="$build" PREFIX="$prefix" >/dev/null
+left=$(find "$prefix" -type f)
+[[ -z $left ]] || fail "make uninstall left $left"
+echo "check_package: $deb installs, runs and removes cleanly; lintian reports no error;" \
+  "make install and uninstall with a prefix write and take back the same files"
