@@ -36,14 +36,8 @@ void DragSource::serve(const XEvent& event) {
 }
 
 void DragSource::answerRequest(const XSelectionRequestEvent& request) {
-    XEvent notify{};
+    XEvent notify = selectionNotify(request, None);
     XSelectionEvent& answer = notify.xselection;
-    answer.type = SelectionNotify;
-    answer.requestor = request.requestor;
-    answer.selection = request.selection;
-    answer.target = request.target;
-    answer.time = request.time;
-    answer.property = None;
     if (request.target == atom("text/uri-list")) {
         {
             std::lock_guard<std::mutex> lock(mutex_);

@@ -85,6 +85,18 @@ Atom PeerClient::atom(const std::string& name) {
     return XInternAtom(display_, name.c_str(), False);
 }
 
+XEvent PeerClient::selectionNotify(const XSelectionRequestEvent& request, Atom property) {
+    XEvent notify{};
+    XSelectionEvent& answer = notify.xselection;
+    answer.type = SelectionNotify;
+    answer.requestor = request.requestor;
+    answer.selection = request.selection;
+    answer.target = request.target;
+    answer.time = request.time;
+    answer.property = property;
+    return notify;
+}
+
 void PeerClient::run() {
     for (;;) {
         std::function<void()> command;

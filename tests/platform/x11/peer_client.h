@@ -35,6 +35,8 @@ class PeerClient {
     // An event for the peer, on its thread.
     virtual void serve(const XEvent& event) = 0;
     Atom atom(const std::string& name);
+    // The owner's answer to `request`, saying the data is in `property` (None: refused).
+    static XEvent selectionNotify(const XSelectionRequestEvent& request, Atom property);
 
     Display* display_;
     ::Window window_;

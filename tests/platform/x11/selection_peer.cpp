@@ -80,14 +80,8 @@ void SelectionPeer::answerRequest(const XSelectionRequestEvent& request) {
         ++requestsServed_;
     }
     if (reply_ == SelectionReply::Never) return;
-    XEvent notify{};
+    XEvent notify = selectionNotify(request, request.property);
     XSelectionEvent& answer = notify.xselection;
-    answer.type = SelectionNotify;
-    answer.requestor = request.requestor;
-    answer.selection = request.selection;
-    answer.target = request.target;
-    answer.time = request.time;
-    answer.property = request.property;
     const bool utf8 = request.target == atom("UTF8_STRING");
     const bool latin1 = request.target == XA_STRING;
     std::string bytes = text_;
