@@ -52,8 +52,8 @@ std::string aboutFile(const AudioJob& job, const std::string& message) {
     return "'" + job.input + "': " + message;
 }
 
-// A job holds its input and its output open, and its finished output may wait, open, to be
-// placed while it opens the next two; the rest of the run holds a few more.
+// A job holds its input and its output open, and one finished output of it may wait, open, to be
+// placed while it opens the next two (see `unplaced`); the rest of the run holds a few more.
 constexpr size_t kDescriptorsAJob = 4;
 constexpr size_t kDescriptorsBesideJobs = 64;
 
@@ -111,6 +111,12 @@ class Batch {
     std::mutex finishing;
     std::condition_variable fileFinished;
     std::deque<FinishedFile> finished;
+    // Finished files not yet placed, each holding its output open: a job starts its next file
+    // only while fewer wait than there are jobs, so the files open stay within what each job
+    // was counted for however far placing falls behind.
+    size_t unplaced = 0;
+    std::condition_variable filePlaced;
+    size_t jobTotal = 0; // set before the first job starts
 };
 
 Batch::~Batch() {
@@ -187,7 +193,8 @@ void Batch::startJobs() {
     }
     progress.emplace(std::cerr, totalFrames, totalFrames ? totalSeconds / totalFrames : 0.0,
                      ProgressBar::wanted(options.quiet, totalSeconds));
-    for (size_t job = jobCount(options, order.size()); job > 0; --job)
+    jobTotal = jobCount(options, order.size());
+    for (size_t job = jobTotal; job > 0; --job)
         jobs.emplace_back([this] { work(); });
     releaseInterruptions();
 }
@@ -205,6 +212,8 @@ void Batch::placeFilesAsTheyEnd() {
         }
         progress->update(framesDone);
         lock.lock();
+        unplaced -= ready.size();
+        filePlaced.notify_all();
     }
     lock.unlock();
     progress->finish();
@@ -232,7 +241,12 @@ void Batch::report(const std::string& message) {
 }
 
 void Batch::work() {
-    for (size_t next; (next = nextInOrder++) < order.size();) {
+    for (size_t next;;) {
+        {
+            std::unique_lock<std::mutex> lock(finishing);
+            filePlaced.wait(lock, [this] { return unplaced < jobTotal; });
+        }
+        if ((next = nextInOrder++) >= order.size()) break;
         FinishedFile done;
         done.file = order[next];
         int64_t framesCounted = 0;
@@ -250,6 +264,7 @@ void Batch::work() {
         {
             const std::lock_guard<std::mutex> lock(finishing);
             finished.push_back(std::move(done));
+            ++unplaced;
         }
         fileFinished.notify_one();
     }

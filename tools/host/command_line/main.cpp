@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 
@@ -231,6 +232,10 @@ int main(int argc, char** argv) {
     // Whatever goes wrong ends in one line and a failed status, never in the runtime's abort.
     try {
         runHost(options);
+    } catch (const AbandonedCallError& error) {
+        reportError(error.what(), kFailed);
+        std::cerr.flush();
+        std::_Exit(kFailed);
     } catch (const HostError& error) {
         return reportError(error.what(), kFailed);
     } catch (const std::exception& error) {

@@ -39,7 +39,8 @@ std::string readDisplayNumber(int fd, int waitMilliseconds) {
 }
 
 // XOpenDisplay on a thread of its own, given up after kConnectWait; a thread still waiting then
-// is left behind, and goes with the process. Null when the server refused the connection.
+// is left behind, and the process ends at once after saying so (AbandonedCallError). Null when the
+// server refused the connection.
 Display* openDisplayInTime(const std::string& name) {
     struct Attempt {
         std::mutex mutex;
@@ -57,8 +58,8 @@ Display* openDisplayInTime(const std::string& name) {
     }).detach();
     std::unique_lock<std::mutex> lock(attempt->mutex);
     if (!attempt->finished.wait_for(lock, kConnectWait, [&] { return attempt->done; }))
-        throw HostError("the X display '" + name + "' does not answer (waited " +
-                        std::to_string(kConnectWait.count()) + " s)");
+        throw AbandonedCallError("the X display '" + name + "' does not answer (waited " +
+                                 std::to_string(kConnectWait.count()) + " s)");
     return attempt->display;
 }
 

@@ -2,6 +2,7 @@
 
 #include <limits.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -31,6 +32,12 @@ SlotBlock firstBlock;
 // Threads that register files take turns; the handler only reads.
 std::mutex registering;
 volatile pid_t childProcess = 0;
+// Set by the handler before it removes anything; temporaries begun after it are not made.
+std::atomic<int> ending{0};
+// Temporaries registered whose file is being made right now, on any thread: the handler waits
+// for them before its last look, so none appears after it.
+std::atomic<int> beingMade{0};
+static_assert(std::atomic<int>::is_always_lock_free, "used inside the signal handler");
 volatile sig_atomic_t outputsPlaced = 0;
 const char* tool = "";
 
@@ -62,11 +69,23 @@ const char* nameOf(int signal) {
     }
 }
 
-void endRun(int signal) {
+void removeTemporaries() {
     forEachSlot([](TemporarySlot& slot, int) {
         if (slot.used) unlink(slot.path);
         return true;
     });
+}
+
+void endRun(int signal) {
+    ending.store(1);
+    removeTemporaries();
+    // A file being made on another thread is registered already; waited for (a little), it is
+    // removed by the second look.
+    for (int wait = 0; wait < 500 && beingMade.load() > 0; ++wait) {
+        timespec millisecond{0, 1000000};
+        nanosleep(&millisecond, nullptr);
+    }
+    removeTemporaries();
     if (childProcess > 0) kill(childProcess, SIGTERM);
     say(tool);
     say(": error: interrupted by ");
@@ -106,6 +125,21 @@ void releaseInterruptions() {
 
 void noteOutputsPlaced() {
     outputsPlaced = 1;
+}
+
+int beginTemporaryFile(const std::string& path) {
+    beingMade.fetch_add(1);
+    if (ending.load()) {
+        beingMade.fetch_sub(1);
+        return kRunEnding;
+    }
+    const int slot = registerTemporaryFile(path);
+    if (slot < 0) beingMade.fetch_sub(1);
+    return slot;
+}
+
+void temporaryFileMade() {
+    beingMade.fetch_sub(1);
 }
 
 int registerTemporaryFile(const std::string& path) {

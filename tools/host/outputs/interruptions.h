@@ -29,6 +29,14 @@ void noteOutputsPlaced();
 int registerTemporaryFile(const std::string& path);
 void forgetTemporaryFile(int slot);
 
+// For a file registered before it is made, as it must be when several threads make them: the
+// handler waits for files begun and not yet made before its last look. Answers the slot (call
+// temporaryFileMade once the file is made or failed, then forgetTemporaryFile), -1 as above, or
+// kRunEnding when the run is ending (make nothing).
+constexpr int kRunEnding = -2;
+int beginTemporaryFile(const std::string& path);
+void temporaryFileMade();
+
 // A child process that the handler stops (SIGTERM); one at a time.
 void registerChildProcess(pid_t child);
 void forgetChildProcess();

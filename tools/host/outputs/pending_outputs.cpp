@@ -113,14 +113,35 @@ void PendingOutputs::create(Output& output) {
     if (output.descriptor >= 0) return;
     if (!noUnnamedFiles(errno))
         throw HostError("cannot write '" + output.target + "': " + systemError());
-    std::string pattern = folder + "/" + kTemporaryName + "XXXXXX";
-    output.descriptor = mkostemp(pattern.data(), O_CLOEXEC);
-    if (output.descriptor < 0)
-        throw HostError("cannot write '" + output.target + "': " + systemError());
-    output.temporary = pattern;
-    output.signalSlot = registerTemporaryFile(pattern);
-    // mkstemp makes the file private; the output gets the usual permissions instead.
-    fchmod(output.descriptor, 0666 & ~currentUmask());
+    createNamedTemporary(output, folder);
+}
+
+// The name is registered for the interruption handler before the file exists, so a signal
+// that comes while it is made, on any thread, still finds it (removing a name not yet made
+// costs nothing).
+void PendingOutputs::createNamedTemporary(Output& output, const std::string& folder) {
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name =
+            folder + "/" + kTemporaryName + std::to_string(random() % 1000000000);
+        const int slot = beginTemporaryFile(name);
+        if (slot == kRunEnding)
+            throw HostError("cannot write '" + output.target + "': the run is ending");
+        output.descriptor =
+            open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666 & ~currentUmask());
+        if (slot >= 0) temporaryFileMade();
+        if (output.descriptor >= 0) {
+            output.temporary = name;
+            output.signalSlot = slot;
+            return;
+        }
+        const int error = errno;
+        forgetTemporaryFile(slot);
+        if (error != EEXIST)
+            throw HostError("cannot write '" + output.target + "': " + std::strerror(error));
+    }
+    throw HostError("cannot write '" + output.target + "': no free temporary name");
 }
 
 void PendingOutputs::placeUnnamed(const Output& output) const {

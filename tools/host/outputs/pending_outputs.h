@@ -37,6 +37,7 @@ class PendingOutputs {
         int signalSlot = -1;   // the temporary's registration for the interruption handler
     };
     void create(Output& output);
+    void createNamedTemporary(Output& output, const std::string& folder);
     void moveIntoPlace(Output& output) const;
     void placeUnnamed(const Output& output) const;
     void placeNamed(const Output& output) const;
