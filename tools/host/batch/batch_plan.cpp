@@ -12,6 +12,7 @@
 #include <set>
 #include <utility>
 
+#include "tools/host/outputs/file_identity.h"
 #include "tools/host/run/host_error.h"
 
 namespace {
@@ -22,11 +23,6 @@ std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
     return text;
-}
-
-std::string baseName(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Where a file name's extension starts (its dot), npos when it has none (".hidden" has none).
@@ -136,7 +132,7 @@ bool namesFolder(const std::string& output) {
 }
 
 std::string processedName(const std::string& input) {
-    const std::string name = baseName(input);
+    const std::string name = nameOf(input);
     const std::string extension = lowerCase(extensionOf(name));
     if (extension == "wav" || extension == "flac") return name;
     return name.substr(0, extensionDot(name)) + ".wav";

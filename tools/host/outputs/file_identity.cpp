@@ -8,17 +8,6 @@
 
 namespace {
 
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string describe(const RoleOfFile& file) {
     return "'" + file.path + "' (" + file.role + ")";
 }
@@ -30,6 +19,17 @@ std::string describe(const RoleOfFile& file) {
 }
 
 } // namespace
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 std::optional<FileIdentity> identityOf(const std::string& path) {
     if (path.empty()) return std::nullopt;

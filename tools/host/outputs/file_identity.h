@@ -20,6 +20,10 @@ struct FileIdentity {
     }
 };
 
+// The folder a path names its file in ("." for a bare name), and the file's name in it.
+std::string folderOf(const std::string& path);
+std::string nameOf(const std::string& path);
+
 // An existing file's device and inode (links followed); for one that does not exist, its
 // folder's with its name. Nothing when neither can be found.
 std::optional<FileIdentity> identityOf(const std::string& path);

@@ -127,21 +127,7 @@ void noteOutputsPlaced() {
     outputsPlaced = 1;
 }
 
-int beginTemporaryFile(const std::string& path) {
-    beingMade.fetch_add(1);
-    if (ending.load()) {
-        beingMade.fetch_sub(1);
-        return kRunEnding;
-    }
-    const int slot = registerTemporaryFile(path);
-    if (slot < 0) beingMade.fetch_sub(1);
-    return slot;
-}
-
-void temporaryFileMade() {
-    beingMade.fetch_sub(1);
-}
-
+namespace {
 int registerTemporaryFile(const std::string& path) {
     if (path.size() >= PATH_MAX) return -1;
     const std::lock_guard<std::mutex> lock(registering);
@@ -166,6 +152,22 @@ int registerTemporaryFile(const std::string& path) {
     block->slots[0].used = 1;
     last->next.store(block, std::memory_order_release);
     return blocks * kSlotsABlock;
+}
+} // namespace
+
+int beginTemporaryFile(const std::string& path) {
+    beingMade.fetch_add(1);
+    if (ending.load()) {
+        beingMade.fetch_sub(1);
+        return kRunEnding;
+    }
+    const int slot = registerTemporaryFile(path);
+    if (slot < 0) beingMade.fetch_sub(1);
+    return slot;
+}
+
+void temporaryFileMade() {
+    beingMade.fetch_sub(1);
 }
 
 void forgetTemporaryFile(int slot) {

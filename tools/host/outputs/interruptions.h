@@ -23,19 +23,16 @@ void releaseInterruptions();
 // rather than that no output was: a batch places each file as it is done.
 void noteOutputsPlaced();
 
-// A file that the handler removes, however many there are; answers a slot for
-// forgetTemporaryFile, -1 for a path too long to hold (then the file is removed only by the
-// normal path). Any thread may call these.
-int registerTemporaryFile(const std::string& path);
-void forgetTemporaryFile(int slot);
-
-// For a file registered before it is made, as it must be when several threads make them: the
-// handler waits for files begun and not yet made before its last look. Answers the slot (call
-// temporaryFileMade once the file is made or failed, then forgetTemporaryFile), -1 as above, or
-// kRunEnding when the run is ending (make nothing).
+// A file that the handler removes, however many there are, registered before it is made, as it
+// must be when several threads make them: the handler waits for files begun and not yet made
+// before its last look. Answers a slot (call temporaryFileMade once the file is made or failed,
+// and forgetTemporaryFile when it is gone or placed), -1 for a path too long to hold (then the
+// file is removed only by the normal path), or kRunEnding when the run is ending (make
+// nothing). Any thread may call these.
 constexpr int kRunEnding = -2;
 int beginTemporaryFile(const std::string& path);
 void temporaryFileMade();
+void forgetTemporaryFile(int slot);
 
 // A child process that the handler stops (SIGTERM); one at a time.
 void registerChildProcess(pid_t child);

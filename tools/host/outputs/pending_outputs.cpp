@@ -12,6 +12,7 @@
 #include <iterator>
 #include <random>
 
+#include "tools/host/outputs/file_identity.h"
 #include "tools/host/outputs/interruptions.h"
 #include "tools/host/run/host_error.h"
 
@@ -26,12 +27,6 @@ bool exists(const std::string& path) {
 
 std::string systemError() {
     return std::strerror(errno);
-}
-
-std::string folderOf(const std::string& target) {
-    const size_t slash = target.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : target.substr(0, slash);
 }
 
 mode_t currentUmask() {
@@ -55,13 +50,26 @@ bool linkUnnamed(int descriptor, const std::string& path) {
     return linkat(descriptor, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
 }
 
+// Short temporary names in a folder, drawn at random; a caller tries a few before giving up.
+class TemporaryNames {
+  public:
+    static constexpr int kAttempts = 100;
+    explicit TemporaryNames(const std::string& folder)
+        : folder(folder), random(std::random_device()()) {}
+    std::string next() {
+        return folder + "/" + kTemporaryName + std::to_string(random() % 1000000000);
+    }
+
+  private:
+    std::string folder;
+    std::mt19937 random;
+};
+
 // Links the unnamed file under a fresh temporary name in `folder` and answers that name.
 std::string linkUnderTemporaryName(int descriptor, const std::string& folder) {
-    std::random_device seed;
-    std::mt19937 random(seed());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name =
-            folder + "/" + kTemporaryName + std::to_string(random() % 1000000000);
+    TemporaryNames names(folder);
+    for (int attempt = 0; attempt < TemporaryNames::kAttempts; ++attempt) {
+        const std::string name = names.next();
         if (linkUnnamed(descriptor, name)) return name;
         if (errno != EEXIST) break;
     }
@@ -120,11 +128,9 @@ void PendingOutputs::create(Output& output) {
 // that comes while it is made, on any thread, still finds it (removing a name not yet made
 // costs nothing).
 void PendingOutputs::createNamedTemporary(Output& output, const std::string& folder) {
-    std::random_device seed;
-    std::mt19937 random(seed());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name =
-            folder + "/" + kTemporaryName + std::to_string(random() % 1000000000);
+    TemporaryNames names(folder);
+    for (int attempt = 0; attempt < TemporaryNames::kAttempts; ++attempt) {
+        const std::string name = names.next();
         const int slot = beginTemporaryFile(name);
         if (slot == kRunEnding)
             throw HostError("cannot write '" + output.target + "': the run is ending");

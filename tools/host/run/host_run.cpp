@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "platform/lazy/lazy_loading.h"
+#include "tools/host/analysis/welch_plot.h"
+#include "tools/host/analysis/welch_taps.h"
 #include "tools/host/audio/audio_files.h"
 #include "tools/host/audio/audio_pipeline.h"
 #include "tools/host/audio/progress_bar.h"
@@ -19,8 +21,6 @@
 #include "tools/host/run/host_error.h"
 #include "tools/host/run/run_files.h"
 #include "tools/host/run/run_steps.h"
-#include "tools/host/spectrum/average_spectrum_plot.h"
-#include "tools/host/spectrum/average_spectrum_taps.h"
 
 namespace {
 // The drawing, window and spectrum libraries are loaded when first used; a run that needs them

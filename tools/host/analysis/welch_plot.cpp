@@ -1,4 +1,4 @@
-#include "tools/host/spectrum/average_spectrum_plot.h"
+#include "tools/host/analysis/welch_plot.h"
 
 #include <algorithm>
 #include <cmath>

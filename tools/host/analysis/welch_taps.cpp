@@ -1,4 +1,4 @@
-#include "tools/host/spectrum/average_spectrum_taps.h"
+#include "tools/host/analysis/welch_taps.h"
 
 #include <condition_variable>
 #include <deque>

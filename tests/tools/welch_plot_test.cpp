@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/tarvic_program.h"
-#include "tools/host/spectrum/average_spectrum_plot.h"
+#include "tools/host/analysis/welch_plot.h"
 
 namespace {
 constexpr double kRate = 48000;

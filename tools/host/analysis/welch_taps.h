@@ -8,8 +8,8 @@
 
 #include <memory>
 
+#include "tools/host/analysis/welch_average.h"
 #include "tools/host/audio/audio_pipeline.h"
-#include "tools/host/spectrum/average_spectrum.h"
 
 class SpectrumTaps {
   public:

@@ -1,4 +1,4 @@
-#include "tools/host/spectrum/average_spectrum.h"
+#include "tools/host/analysis/welch_average.h"
 
 #include <fftw3.h>
 

@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
+#include "tools/host/analysis/welch_average.h"
 #include "tools/host/pictures/response_curve.h"
 #include "tools/host/plugin/effect_instance.h"
-#include "tools/host/spectrum/average_spectrum.h"
 
 namespace {
 constexpr int kN = AverageSpectrum::kSegmentFrames;

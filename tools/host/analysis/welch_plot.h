@@ -11,10 +11,10 @@
 
 #include <string>
 
+#include "tools/host/analysis/welch_average.h"
 #include "tools/host/outputs/output_file.h"
 #include "tools/host/pictures/plot_drawing.h"
 #include "tools/host/pictures/response_curve.h"
-#include "tools/host/spectrum/average_spectrum.h"
 
 struct SpectrumLabels {
     std::string title;
