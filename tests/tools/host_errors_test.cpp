@@ -224,9 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "has 1073741824 bytes, more than any valid one (13824)", 1},
         ErrorCase{"AudioFileAsPreset", withOutputs({"--load-preset", "@stereo.wav"}),
                   "more than any valid one", 1},
-        ErrorCase{"EmptyJobs", withOutputs({"-j", "", "-i", "@stereo.wav", "-o", "@out/"}),
-                  "--jobs takes a whole number of files processed at once, from 1 to 4096, not ''",
-                  2},
+        ErrorCase{
+            "EmptyJobs", withOutputs({"-j", "", "-i", "@stereo.wav", "-o", "@out/"}),
+            "--jobs: the files processed at once must be a whole number from 1 to 4096, not ''", 2},
         ErrorCase{"FractionalJobs", withOutputs({"-j", "1.5", "-i", "@stereo.wav", "-o", "@out/"}),
                   "not '1.5'", 2},
         ErrorCase{"KeptFormatThatCannotBeWritten",

@@ -83,7 +83,7 @@ CLI::Validator jobCountCheck() {
                 !text.empty() && text.size() <= 4 &&
                 std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
             if (digits && std::stoi(text) >= 1 && std::stoi(text) <= kMostJobs) return "";
-            return "--jobs takes a whole number of files processed at once, from 1 to " +
+            return "the files processed at once must be a whole number from 1 to " +
                    std::to_string(kMostJobs) + ", not '" + text + "'";
         },
         "");
